@@ -1,0 +1,19 @@
+#pragma once
+// The application object. A failure that leaves any event handler is caught here, shown in a
+// message box with its message, and the editor goes on: exceptions never cross Qt's event loop.
+#include <QApplication>
+
+class TEditorPlatform;
+
+class TEditorApplication : public QApplication {
+public:
+  TEditorApplication(int& argc, char** argv);
+  void SetPlatform(TEditorPlatform* platform) { platform_ = platform; }
+  bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+  TEditorPlatform* platform_ = nullptr;
+};
+
+// Shows the message of a failure that escaped a handler, the way the application object does.
+void ReportFailure(TEditorPlatform& platform, const std::exception& failure);

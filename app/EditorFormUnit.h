@@ -1,0 +1,227 @@
+#pragma once
+// The editor's one window. Every field of the editor lives here, in the order the design gives;
+// the methods are the handlers and operations of each subsystem. Each facet is written in the
+// folder of its subsystem:
+//   app/EditorForm.cpp            window layout, controls, menu, dialogs, selector fitting
+//   app/EditorStartup.cpp         FormCreate, Open1Click, Exit1Click, FormCloseQuery
+//   shp/EditorSaveAs.cpp          FrameBounds, SaveSHP, SaveAs1Click
+//   document/EditorDocument.cpp   LoadSHP, IsShadowFrame, UpdateShadowMode
+//   document/EditorDrawingTools.cpp  PutPixel, PaintBrush, FloodFill, ApplyTool, pointer handlers
+//   document/EditorUndo.cpp       RecordUndo, batches, Undo, ClearUndo, Undo1Click
+//   palette/EditorColourTables.cpp   GreyOf, RandomPalette, LoadBundlePalette, BackdropGrey
+//   palette/EditorPaletteConfig.cpp  LoadPaletteConfig, cboPaletteClick
+//   palette/EditorPaletteView.cpp    cnvPalettePaint, cnvPaletteMouseUp, SetActiveColour
+//   view/EditorFrameView.cpp      RefreshView, imgEditPaint, zoom and frame steps
+#include <QMainWindow>
+#include <QRect>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "app/EditorPlatform.h"
+#include "document/UndoEntry.h"
+#include "palette/Colour.h"
+#include "shp/Canvas.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPainter;
+class QPushButton;
+class QScrollArea;
+class QToolButton;
+class TPaintBox;
+class TPanel;
+class TSpinEdit;
+class TSplitter;
+
+class TSHPEditor : public QMainWindow {
+  Q_OBJECT
+public:
+  // The window is built with every control in its designed state. FormCreate is not run here:
+  // the program entry runs it (RunEditor), so tests can build a window and drive start-up alone.
+  explicit TSHPEditor(TEditorPlatform& platform, QWidget* parent = nullptr);
+  ~TSHPEditor() override;
+
+  // --- Fields, in declaration order -----------------------------------------------------------
+  int32_t FrameCount = 0;
+  int32_t FrameHeight = 0;
+  int32_t FrameWidth = 0;
+  int32_t CurrentFrame = 0;
+  int32_t PairedFrame = 0;
+  int32_t Zoom = 1;
+  std::vector<std::unique_ptr<T_SHP_Canvas>> Frames;
+  bool Modified = false;
+  bool MouseDown = false;
+  Qt::MouseButton MouseButton = Qt::LeftButton;
+  uint8_t Tool = 0;  // 0 brush, 1 colour picker, 2 fill
+  std::array<TColor, 256> Colours{};
+  std::array<TColor, 256> Greys{};
+  bool ShadowMode = false;
+  int32_t BrushSize = 1;
+  T_SHP_Canvas* ActiveCanvas = nullptr;
+  int32_t DrawColour = 0;
+  int32_t LeftColour = 0;
+  int32_t RightColour = 0;
+  QString BundleFile;
+  std::vector<int32_t> BundlePalettes;
+  std::vector<TUndoEntry> UndoList;
+  int32_t UndoGroup = 0;
+  bool UndoBatch = false;
+
+  // --- Controls ----------------------------------------------------------------------------------
+  QMenuBar* MainMenu1 = nullptr;
+  QMenu* File1 = nullptr;
+  QAction* New1 = nullptr;
+  QAction* Open1 = nullptr;
+  QAction* SaveAs1 = nullptr;
+  QAction* N1 = nullptr;
+  QAction* Exit1 = nullptr;
+  QMenu* Edit1 = nullptr;
+  QAction* Undo1 = nullptr;
+
+  TPanel* Panel1 = nullptr;
+  QLabel* Label1 = nullptr;
+  TPanel* pnlPaletteSelector = nullptr;
+  QComboBox* cboPalette = nullptr;
+  TPanel* Panel6 = nullptr;
+  TPaintBox* cnvPalette = nullptr;
+  TPanel* Panel5 = nullptr;
+  QLabel* Label4 = nullptr;
+  QLabel* Label5 = nullptr;
+  QLabel* Label6 = nullptr;
+  TPanel* pnlColourLeft = nullptr;
+  TPanel* pnlColourRight = nullptr;
+  QLabel* lblColourLeft = nullptr;
+  QLabel* lblColourRight = nullptr;
+
+  TPanel* Panel2 = nullptr;
+  QLabel* Label2 = nullptr;
+  QToolButton* btnPaint = nullptr;
+  QToolButton* btnColourPicker = nullptr;
+  QToolButton* btnFill = nullptr;
+  TPanel* Panel8 = nullptr;
+  QLabel* Label8 = nullptr;
+  TSpinEdit* spnBrushSize = nullptr;
+  TPanel* Panel7 = nullptr;
+  QLabel* Label7 = nullptr;
+  QLineEdit* txtFrame = nullptr;
+  QPushButton* btnPrevFrame = nullptr;
+  QPushButton* btnNextFrame = nullptr;
+  TPanel* Panel4 = nullptr;
+  QLabel* Label3 = nullptr;
+  QLineEdit* txtZoom = nullptr;
+  QPushButton* btnZoomIn = nullptr;
+  QPushButton* btnZoomOut = nullptr;
+
+  TSplitter* Splitter1 = nullptr;
+  QScrollArea* ScrollBox1 = nullptr;
+  TPaintBox* imgEdit = nullptr;
+  TSplitter* Splitter2 = nullptr;
+
+  TFileDialog OpenDialog1;
+  TFileDialog SaveDialog1;
+
+  QWidget* ClientArea() const { return client_; }
+
+  // --- Start-up and file commands ----------------------------------------------------------------
+  void FormCreate();
+  void Open1Click();
+  void Exit1Click();
+  bool FormCloseQuery();  // the CanClose answer
+  bool TerminateRequested() const { return terminate_; }
+  QString ExecutableFolder() const { return exeFolder_; }
+
+  // --- Window layout -----------------------------------------------------------------------------
+  void pnlPaletteSelectorResize();
+
+  // --- Sprite document ---------------------------------------------------------------------------
+  void LoadSHP(const QString& fileName);
+  bool IsShadowFrame();
+  void UpdateShadowMode();
+
+  // --- Writer and Save As ------------------------------------------------------------------------
+  struct TBounds {
+    int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+  };
+  TBounds FrameBounds(int frame) const;
+  void SaveSHP(const QString& fileName);
+  void SaveAs1Click();
+
+  // --- Drawing tools -----------------------------------------------------------------------------
+  void PutPixel(int x, int y, uint8_t colour);
+  void PaintBrush(int x, int y, uint8_t colour);
+  void FloodFill(int x, int y, int32_t colour);
+  void ApplyTool(int x, int y);
+  void imgEditMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  void imgEditMouseMove(Qt::KeyboardModifiers shift, int x, int y);
+  void imgEditMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  void btnPaintClick();
+  void btnColourPickerClick();
+  void btnFillClick();
+  void spnBrushSizeChange();
+
+  // Display colour of index c at (x, y): the paired frame's grey for 0 in shadow mode.
+  TColor DisplayColour(int x, int y, int c) const;
+  // Shows that cell (x, y) changed. Inside an undo batch the cells are gathered and the view is
+  // updated once when the batch ends.
+  void DrawCell(int x, int y);
+
+  // --- Undo journal ------------------------------------------------------------------------------
+  void RecordUndo(int x, int y, int32_t colour);
+  void BeginUndoBatch();
+  void EndUndoBatch();
+  void Undo();
+  void ClearUndo();
+  void Undo1Click();
+
+  // --- Colour tables and bundles -----------------------------------------------------------------
+  TColor GreyOf(uint8_t r, uint8_t g, uint8_t b) const;
+  void RandomPalette();
+  void LoadBundlePalette(const QString& fileName, int32_t position);
+  TColor BackdropGrey(int x, int y) const;
+
+  // --- Palette configuration ---------------------------------------------------------------------
+  void LoadPaletteConfig();
+  void cboPaletteClick();
+
+  // --- Palette view and active colours -----------------------------------------------------------
+  void cnvPalettePaint(QPainter& painter, const QRect& clip);
+  void cnvPaletteMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  void SetActiveColour(bool left, uint8_t index);
+
+  // --- Frame view --------------------------------------------------------------------------------
+  void RefreshView();
+  void imgEditPaint(QPainter& painter, const QRect& clip);
+  void btnZoomInClick();
+  void btnZoomOutClick();
+  void btnPrevFrameClick();
+  void btnNextFrameClick();
+
+  TEditorPlatform& Platform() { return platform_; }
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  void BuildControls();
+  void BuildMenu();
+  void ConnectHandlers();
+
+  TEditorPlatform& platform_;
+  QWidget* client_ = nullptr;
+  QString exeFolder_;
+  bool terminate_ = false;
+  // Cells changed during an undo batch, gathered so the view is updated once.
+  bool dirtyPending_ = false;
+  QRect dirtyCells_;
+};
+
+// The program entry after the application object exists: builds the window, runs FormCreate,
+// shows the window unless start-up asked to end, and runs the event loop. Returns the exit status.
+int RunEditor(TEditorPlatform& platform);

@@ -1,0 +1,58 @@
+#pragma once
+// The window's one seam to the world outside it: file dialogs, message boxes, the path of the
+// running executable and the system beep. The real implementation uses Qt's standard dialogs;
+// tests script the answers.
+#include <QString>
+
+class QWidget;
+
+// The settings of one standard file dialog, kept between runs of the dialog as the editor
+// changes its starting folder and proposed name.
+struct TFileDialog {
+  QString Title;
+  QString Filter;      // "SHP files|*.shp|MIX files|*.mix|All files|*.*"
+  QString InitialDir;  // starting folder
+  QString FileName;    // proposed name before Execute, the chosen full path after it
+  bool OverwritePrompt = false;
+  bool HideReadOnly = false;
+  bool PathMustExist = false;
+  bool FileMustExist = false;
+  bool EnableSizing = false;
+  bool IsSaveDialog = false;
+};
+
+class TEditorPlatform {
+public:
+  virtual ~TEditorPlatform() = default;
+
+  // Runs the dialog modally. On a choice, dialog.FileName becomes the chosen full path and the
+  // answer is true; on cancel nothing changes and the answer is false.
+  virtual bool ExecuteFileDialog(QWidget* owner, TFileDialog& dialog) = 0;
+
+  // The standard error box: title "Error", error icon, one OK button.
+  virtual void ShowError(QWidget* owner, const QString& text) = 0;
+
+  // The standard confirmation box: title "Confirm", question icon, Yes and No, Yes the default,
+  // Escape and closing the box answering No. True exactly when the answer is Yes.
+  virtual bool Confirm(QWidget* owner, const QString& text) = 0;
+
+  // The application-level report of a failure that left an event handler.
+  virtual void ShowException(QWidget* owner, const QString& message) = 0;
+
+  // Full path of the running executable.
+  virtual QString ExecutablePath() = 0;
+
+  // The system's warning beep (a typed character refused by the brush-size spin edit).
+  virtual void Beep() = 0;
+};
+
+// The real platform: Qt's standard dialogs and message boxes.
+class TQtPlatform : public TEditorPlatform {
+public:
+  bool ExecuteFileDialog(QWidget* owner, TFileDialog& dialog) override;
+  void ShowError(QWidget* owner, const QString& text) override;
+  bool Confirm(QWidget* owner, const QString& text) override;
+  void ShowException(QWidget* owner, const QString& message) override;
+  QString ExecutablePath() override;
+  void Beep() override;
+};

@@ -1,0 +1,76 @@
+// Start-up and the File menu's Open and Exit, with the guard against losing unsaved changes.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+
+#include "app/EditorApplication.h"
+#include "app/EditorFormUnit.h"
+
+namespace {
+const QString kOpenQuestion = QStringLiteral(
+    "You have made changes since your last save.\n"
+    "If you open another file now, these changes will be lost.\n"
+    "Are you sure you want to abandon these changes?");
+const QString kExitQuestion = QStringLiteral(
+    "You have made changes since your last save.\n"
+    "If you exit now, these changes will be lost.\n"
+    "Are you sure you want to exit?");
+const QString kNoFileChosen = QStringLiteral("This alpha only supports editing existing SHP files");
+
+// The folder of a path up to and including its last separator.
+QString FolderWithSeparator(const QString& path) {
+  const int cut = path.lastIndexOf(QLatin1Char('/'));
+  return cut < 0 ? QString() : path.left(cut + 1);
+}
+}  // namespace
+
+void TSHPEditor::FormCreate() {
+  ShadowMode = false;
+  FrameCount = 0;
+  MouseDown = false;
+  Tool = 0;
+  exeFolder_ = FolderWithSeparator(platform_.ExecutablePath());
+  LoadPaletteConfig();
+  OpenDialog1.InitialDir = exeFolder_;
+  if (!platform_.ExecuteFileDialog(this, OpenDialog1)) {
+    platform_.ShowError(this, kNoFileChosen);
+    terminate_ = true;
+    return;
+  }
+  LoadSHP(OpenDialog1.FileName);
+  SetActiveColour(true, 16);
+  SetActiveColour(false, 0);
+}
+
+void TSHPEditor::Open1Click() {
+  if (Modified && !platform_.Confirm(this, kOpenQuestion)) return;
+  if (!platform_.ExecuteFileDialog(this, OpenDialog1)) return;
+  LoadSHP(OpenDialog1.FileName);
+}
+
+void TSHPEditor::Exit1Click() { close(); }
+
+bool TSHPEditor::FormCloseQuery() {
+  if (!Modified) return true;
+  return platform_.Confirm(this, kExitQuestion);
+}
+
+void TSHPEditor::closeEvent(QCloseEvent* event) {
+  if (FormCloseQuery())
+    event->accept();
+  else
+    event->ignore();
+}
+
+int RunEditor(TEditorPlatform& platform) {
+  TSHPEditor editor(platform);
+  try {
+    editor.FormCreate();
+  } catch (const std::exception& failure) {
+    // A failure during creation skips the rest of it; the window is shown all the same.
+    ReportFailure(platform, failure);
+  }
+  if (editor.TerminateRequested()) return 0;
+  editor.show();
+  return QApplication::exec();
+}

@@ -1,0 +1,6 @@
+// GAP: placeholder until this facet is built; every body here is replaced.
+#include <QPainter>
+#include "app/EditorFormUnit.h"
+
+void TSHPEditor::LoadPaletteConfig() {}
+void TSHPEditor::cboPaletteClick() {}

@@ -1,0 +1,43 @@
+#pragma once
+// One frame's pixels: palette indices addressed [x][y], x the column and y the row from the top
+// left. The columns live back to back in one block, so a column is contiguous and a whole canvas
+// costs one allocation however many columns it has.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class T_SHP_Canvas {
+public:
+  T_SHP_Canvas() = default;
+  T_SHP_Canvas(int width, int height) { Reset(width, height); }
+
+  // Makes the canvas width x height with every pixel 0. Negative sizes count as 0; callers that
+  // must refuse them check before calling.
+  void Reset(int width, int height) {
+    width_ = width > 0 ? width : 0;
+    height_ = height > 0 ? height : 0;
+    pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
+  }
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool HasPixels() const { return width_ > 0 && height_ > 0; }
+
+  uint8_t* operator[](int x) { return pixels_.data() + static_cast<std::size_t>(x) * height_; }
+  const uint8_t* operator[](int x) const {
+    return pixels_.data() + static_cast<std::size_t>(x) * height_;
+  }
+
+  uint8_t* Column(int x) { return (*this)[x]; }
+  const uint8_t* Column(int x) const { return (*this)[x]; }
+  uint8_t* Data() { return pixels_.data(); }
+  const uint8_t* Data() const { return pixels_.data(); }
+  std::size_t ByteCount() const { return pixels_.size(); }
+
+  bool operator==(const T_SHP_Canvas& other) const = default;
+
+private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<uint8_t> pixels_;
+};
