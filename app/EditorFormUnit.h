@@ -217,9 +217,21 @@ private:
   QWidget* client_ = nullptr;
   QString exeFolder_;
   bool terminate_ = false;
+
+  // Private helpers of each facet, kept in the facet's own section.
+  // --- window layout (app/EditorForm.cpp) ---
+  // --- start-up (app/EditorStartup.cpp) ---
+  // --- sprite document (document/EditorDocument.cpp) ---
+  // --- drawing tools (document/EditorDrawingTools.cpp) ---
   // Cells changed during an undo batch, gathered so the view is updated once.
   bool dirtyPending_ = false;
   QRect dirtyCells_;
+  // --- undo journal (document/EditorUndo.cpp) ---
+  // --- Save As (shp/EditorSaveAs.cpp) ---
+  // --- colour tables (palette/EditorColourTables.cpp) ---
+  // --- palette configuration (palette/EditorPaletteConfig.cpp) ---
+  // --- palette view (palette/EditorPaletteView.cpp) ---
+  // --- frame view (view/EditorFrameView.cpp) ---
 };
 
 // The program entry after the application object exists: builds the window, runs FormCreate,

@@ -1,0 +1,51 @@
+#pragma once
+// A stand-in for dialogs and message boxes in window tests: answers come from queues the test
+// fills, and every box shown is recorded.
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <optional>
+
+#include "app/EditorPlatform.h"
+
+class TScriptedPlatform : public TEditorPlatform {
+public:
+  // Answers for the next file dialogs: a full path to choose, or nullopt to cancel. An empty queue
+  // cancels.
+  std::deque<std::optional<QString>> FileDialogAnswers;
+  // Answers for the next confirmation boxes: true for Yes. An empty queue answers No.
+  std::deque<bool> ConfirmAnswers;
+  QString Executable = QStringLiteral("/nonexistent/shp-editor");
+
+  // What was shown.
+  QStringList Errors;
+  QStringList Confirmations;
+  QStringList Exceptions;
+  QStringList DialogTitles;
+  std::deque<TFileDialog> DialogsShown;  // the settings each dialog was run with
+  int Beeps = 0;
+
+  bool ExecuteFileDialog(QWidget*, TFileDialog& dialog) override {
+    DialogTitles << dialog.Title;
+    DialogsShown.push_back(dialog);
+    std::optional<QString> answer;
+    if (!FileDialogAnswers.empty()) {
+      answer = FileDialogAnswers.front();
+      FileDialogAnswers.pop_front();
+    }
+    if (!answer) return false;
+    dialog.FileName = *answer;
+    return true;
+  }
+  void ShowError(QWidget*, const QString& text) override { Errors << text; }
+  bool Confirm(QWidget*, const QString& text) override {
+    Confirmations << text;
+    if (ConfirmAnswers.empty()) return false;
+    const bool yes = ConfirmAnswers.front();
+    ConfirmAnswers.pop_front();
+    return yes;
+  }
+  void ShowException(QWidget*, const QString& message) override { Exceptions << message; }
+  QString ExecutablePath() override { return Executable; }
+  void Beep() override { ++Beeps; }
+};
