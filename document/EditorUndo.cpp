@@ -6,5 +6,9 @@ void TSHPEditor::RecordUndo(int, int, int32_t) {}
 void TSHPEditor::BeginUndoBatch() {}
 void TSHPEditor::EndUndoBatch() {}
 void TSHPEditor::Undo() {}
-void TSHPEditor::ClearUndo() {}
+void TSHPEditor::ClearUndo() {
+  UndoList.clear();
+  UndoBatch = false;
+  UndoGroup = 0;
+}
 void TSHPEditor::Undo1Click() {}
