@@ -5,7 +5,8 @@
 #include "support/TempDir.h"
 
 namespace {
-// A bundle whose every byte tells where it came from, so a palette read from the wrong offset shows.
+// A bundle whose every byte tells where it came from, so a palette read from the wrong offset
+// shows.
 std::vector<uint8_t> BundleBytes(std::size_t size) {
   std::vector<uint8_t> bytes(size);
   for (std::size_t k = 0; k < size; ++k) bytes[k] = static_cast<uint8_t>(k * 7 + k / 768);

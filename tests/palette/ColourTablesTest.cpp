@@ -14,20 +14,20 @@ TEST(ColourTables, GreyIsTheRoundedAverageInAnyOrder) {
     uint8_t grey;
   };
   const Case cases[] = {
-      {{0, 0, 0}, 0},       {{1, 0, 0}, 0},       {{1, 1, 0}, 1},       {{255, 255, 255}, 255},
-      {{0, 8, 220}, 76},    {{220, 0, 8}, 76},    {{51, 69, 171}, 97},  {{0, 4, 252}, 85},
-      {{4, 0, 0}, 1},       {{4, 4, 0}, 3},       {{254, 255, 255}, 255},
+      {{0, 0, 0}, 0},    {{1, 0, 0}, 0},    {{1, 1, 0}, 1},         {{255, 255, 255}, 255},
+      {{0, 8, 220}, 76}, {{220, 0, 8}, 76}, {{51, 69, 171}, 97},    {{0, 4, 252}, 85},
+      {{4, 0, 0}, 1},    {{4, 4, 0}, 3},    {{254, 255, 255}, 255},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(GreyLevel(c.in.r, c.in.g, c.in.b), c.grey) << +c.in.r << "," << +c.in.g << ","
-                                                          << +c.in.b;
+    EXPECT_EQ(GreyLevel(c.in.r, c.in.g, c.in.b), c.grey)
+        << +c.in.r << "," << +c.in.g << "," << +c.in.b;
     EXPECT_EQ(GreyColour(c.in.r, c.in.g, c.in.b), RGBColour(c.grey, c.grey, c.grey));
   }
 }
 
 TEST(ColourTables, BundleComponentsScaleByFourAndWrapAbove63) {
-  const std::pair<uint8_t, uint8_t> cases[] = {{0, 0},   {1, 4},   {63, 252}, {64, 0},
-                                               {65, 4},  {127, 252}, {128, 0}, {255, 252}};
+  const std::pair<uint8_t, uint8_t> cases[] = {{0, 0},  {1, 4},     {63, 252}, {64, 0},
+                                               {65, 4}, {127, 252}, {128, 0},  {255, 252}};
   for (auto [in, out] : cases) EXPECT_EQ(ScaleBundleComponent(in), out) << +in;
 }
 

@@ -14,11 +14,11 @@
 namespace {
 // Counts the paint events a widget receives, to tell a repaint done at once from none at all.
 class TPaintCounter : public QObject {
-public:
+ public:
   explicit TPaintCounter(QWidget* widget) { widget->installEventFilter(this); }
   int Count = 0;
 
-protected:
+ protected:
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::Paint) ++Count;
     return false;
@@ -28,7 +28,7 @@ protected:
 QRgb PixelOf(TColor c) { return qRgb(RedOf(c), GreenOf(c), BlueOf(c)); }
 
 class ColourTablesWindow : public ::testing::Test {
-protected:
+ protected:
   void ShowWindow() {
     editor.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));

@@ -7,8 +7,7 @@
 TEST(PaletteGrid, EvenSizeGivesTenPixelCellsWithoutOverlap) {
   for (int i = 0; i < 256; ++i) {
     const int col = i / 32, row = i % 32;
-    EXPECT_EQ(GridCell(i, 80, 320),
-              (TGridCell{col * 10, row * 10, col * 10 + 10, row * 10 + 10}))
+    EXPECT_EQ(GridCell(i, 80, 320), (TGridCell{col * 10, row * 10, col * 10 + 10, row * 10 + 10}))
         << i;
   }
 }
@@ -35,22 +34,22 @@ TEST(PaletteGrid, ClickMapsByTruncationAndClampsOutsideTheGrid) {
   };
   const Case cases[] = {
       {0, 0, 80, 320, 0},
-      {15, 25, 80, 320, 34},     // column 1, row 2
+      {15, 25, 80, 320, 34},  // column 1, row 2
       {79, 319, 80, 320, 255},
-      {-9, 50, 80, 320, 5},      // left of the grid by less than a cell: still column 0
-      {-10, 50, 80, 320, 0},     // exactly one cell to the left: column -1, clamped
+      {-9, 50, 80, 320, 5},   // left of the grid by less than a cell: still column 0
+      {-10, 50, 80, 320, 0},  // exactly one cell to the left: column -1, clamped
       {-11, 100, 80, 320, 0},
-      {0, 320, 80, 320, 32},     // just below column 0 wraps into column 1
+      {0, 320, 80, 320, 32},  // just below column 0 wraps into column 1
       {0, -5, 80, 320, 0},
-      {80, 100, 80, 320, 255},   // right of the grid
-      {5, 2000, 80, 320, 200},   // far below column 0: row 200
+      {80, 100, 80, 320, 255},  // right of the grid
+      {5, 2000, 80, 320, 200},  // far below column 0: row 200
       // Boundaries that must not be blurred by rounding.
-      {3, 0, 12, 32, 64},        // 8*3/12 is exactly 2
+      {3, 0, 12, 32, 64},  // 8*3/12 is exactly 2
       {2, 0, 12, 32, 32},
-      {10, 0, 79, 295, 32},      // 80/79
-      {9, 0, 79, 295, 0},        // 72/79
-      {0, 19, 79, 295, 2},       // 608/295
-      {0, 18, 79, 295, 1},       // 576/295
+      {10, 0, 79, 295, 32},  // 80/79
+      {9, 0, 79, 295, 0},    // 72/79
+      {0, 19, 79, 295, 2},   // 608/295
+      {0, 18, 79, 295, 1},   // 576/295
       {INT_MAX, INT_MAX, 1, 1, 255},
       {INT_MIN, INT_MIN, 1, 1, 0},
   };
@@ -65,9 +64,8 @@ TEST(PaletteGrid, GridWithoutAreaHasNothingToHit) {
 }
 
 TEST(PaletteGrid, SpecialIndicesAreNamed) {
-  const std::pair<int, const char*> cases[] = {{0, "trans"},  {1, "shadow"}, {2, ""},
-                                               {15, ""},      {16, "remap"}, {31, "remap"},
-                                               {32, ""},      {255, ""}};
+  const std::pair<int, const char*> cases[] = {{0, "trans"},  {1, "shadow"}, {2, ""},  {15, ""},
+                                               {16, "remap"}, {31, "remap"}, {32, ""}, {255, ""}};
   for (auto [index, name] : cases) {
     EXPECT_EQ(SpecialIndexName(index), name) << index;
     EXPECT_EQ(IsSpecialIndex(index), *name != '\0') << index;

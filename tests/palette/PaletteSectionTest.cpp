@@ -22,9 +22,9 @@ TEST(PaletteSection, ReadsTheNamedSectionInFileOrderWhateverItsCase) {
       "Default=2\n"
       "Harbour_Dusk=2\n"
       "[Later]\nB=2\n";
-  EXPECT_EQ(Pairs(ReadIniSection(ini, "Palettes")),
-            (Strings{"DefaultBundleFile=palettes.dat", "BundleCount=3", "Default=2",
-                     "Harbour_Dusk=2"}));
+  EXPECT_EQ(
+      Pairs(ReadIniSection(ini, "Palettes")),
+      (Strings{"DefaultBundleFile=palettes.dat", "BundleCount=3", "Default=2", "Harbour_Dusk=2"}));
 }
 
 TEST(PaletteSection, RepeatedKeyKeepsItsFirstPlaceAndFirstValue) {
