@@ -30,8 +30,10 @@ class TReadOnlyFile {
 std::string Quoted(const std::string& fileName) { return "\"" + fileName + "\""; }
 
 [[noreturn]] void Fail(const std::string& fileName, int32_t position, const std::string& why) {
-  throw EInOutError("Cannot read palette position " + std::to_string(position) +
-                    " from the palette bundle file " + Quoted(fileName) + ": " + why);
+  // The configuration counts palettes from 1; say both, so the faulty entry is easy to find.
+  throw EInOutError("Cannot read the palette at position " + std::to_string(position) +
+                    " (palette number " + std::to_string(int64_t{position} + 1) +
+                    ") from the palette bundle file " + Quoted(fileName) + ": " + why);
 }
 }  // namespace
 

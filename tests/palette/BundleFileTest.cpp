@@ -55,6 +55,7 @@ TEST(BundleFile, NegativePositionIsAnErrorNamingTheFile) {
   const std::string message = ReadError(file, -1);
   EXPECT_NE(message.find(file), std::string::npos) << message;
   EXPECT_NE(message.find("negative"), std::string::npos) << message;
+  EXPECT_NE(message.find("palette number 0"), std::string::npos) << message;
 }
 
 // 5592406 x 768 is 2^32 + 512: a 32-bit offset would wrap to byte 512 and read a palette that
