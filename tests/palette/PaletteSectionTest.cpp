@@ -27,6 +27,14 @@ TEST(PaletteSection, ReadsTheNamedSectionInFileOrderWhateverItsCase) {
       (Strings{"DefaultBundleFile=palettes.dat", "BundleCount=3", "Default=2", "Harbour_Dusk=2"}));
 }
 
+// Configuration files written on other systems: a byte-order mark and CR LF line ends.
+TEST(PaletteSection, ByteOrderMarkAndCarriageReturnsAreNotPartOfNamesOrValues) {
+  const std::string ini =
+      "\xEF\xBB\xBF[Palettes]\r\nDefaultBundleFile=palettes.dat\r\nNight_Sky=4\r\n";
+  EXPECT_EQ(Pairs(ReadIniSection(ini, "Palettes")),
+            (Strings{"DefaultBundleFile=palettes.dat", "Night_Sky=4"}));
+}
+
 TEST(PaletteSection, RepeatedKeyKeepsItsFirstPlaceAndFirstValue) {
   const std::string ini =
       "[Palettes]\n"
