@@ -85,7 +85,8 @@ std::vector<uint8_t> AssembleShpFile(int width, int height,
     WriteInt16(h + 6, image.Box.CY);
     WriteInt32(h + 8, image.Compression);
     WriteInt32(h + 20, static_cast<int64_t>(offset));
-    std::copy(image.Data.begin(), image.Data.end(), file.begin() + static_cast<std::ptrdiff_t>(offset));
+    std::copy(image.Data.begin(), image.Data.end(),
+              file.begin() + static_cast<std::ptrdiff_t>(offset));
     offset += image.Data.size();
   }
   return file;

@@ -25,7 +25,7 @@ std::string Quoted(const std::string& fileName) { return "\"" + fileName + "\"";
 // Closes the descriptor on every path out of LoadFromFile; the normal path closes it itself so
 // that a failing close is reported.
 class TFileDescriptor {
-public:
+ public:
   explicit TFileDescriptor(int fd) : fd_(fd) {}
   ~TFileDescriptor() {
     if (fd_ >= 0) ::close(fd_);
@@ -35,7 +35,7 @@ public:
   int Get() const { return fd_; }
   int Release() { return std::exchange(fd_, -1); }
 
-private:
+ private:
   int fd_;
 };
 
@@ -115,7 +115,8 @@ void TSHP_TS::ParseImages() {
 
   const int count = Header.NumImages();
   if (count < 0) {
-    throw ERangeError(Quoted(FileName) + " is not a usable SHP (TS) sprite file: its header gives " +
+    throw ERangeError(Quoted(FileName) +
+                      " is not a usable SHP (TS) sprite file: its header gives " +
                       std::to_string(count) + " images.");
   }
   // A few bytes can claim 32767 frames of 32767 x 32767 pixels; refuse such a file before any
@@ -125,7 +126,8 @@ void TSHP_TS::ParseImages() {
   Entries.resize(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     TImageEntry& entry = Entries[static_cast<std::size_t>(i)];
-    const std::size_t headerStart = kShpHeaderSize + kShpImageHeaderSize * static_cast<std::size_t>(i);
+    const std::size_t headerStart =
+        kShpHeaderSize + kShpImageHeaderSize * static_cast<std::size_t>(i);
     if (headerStart + kShpImageHeaderSize > Buf.size()) continue;  // cut short: invalid, no canvas
     entry.Header.Bytes = Buf.data() + headerStart;
     entry.Valid = entry.Header.CX() > 0 && entry.Header.CY() > 0;

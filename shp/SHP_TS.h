@@ -25,7 +25,7 @@ struct TImageEntry {
 };
 
 class TSHP_TS {
-public:
+ public:
   TSHP_TS();
   ~TSHP_TS();
   TSHP_TS(const TSHP_TS&) = delete;
@@ -58,7 +58,7 @@ public:
   // Drops every entry together with its canvas.
   void FreeImages();
 
-private:
+ private:
   void ParseImages();
   void DecodeImage(int index);
   bool DecodeRaw(TImageEntry& entry);

@@ -14,7 +14,9 @@ TShpImage& TShpFixture::Add(TShpImage image) {
 }
 
 TShpImage& TShpFixture::AddRaw(int x, int y, const TPixelRows& rows) {
-  TShpImage image{.X = x, .Y = y, .CX = rows.empty() ? 0 : static_cast<int>(rows[0].size()),
+  TShpImage image{.X = x,
+                  .Y = y,
+                  .CX = rows.empty() ? 0 : static_cast<int>(rows[0].size()),
                   .CY = static_cast<int>(rows.size())};
   for (const auto& row : rows) image.Data.insert(image.Data.end(), row.begin(), row.end());
   return Add(std::move(image));

@@ -10,9 +10,9 @@
 //   shp.AddRunLengthPixels(4, 1, {{0, 0, 7, 7}});    // image 2: pixels run-length encoded for you
 //   shp.Add({.X = 1, .CX = 0, .CY = 5});             // image 3: any header fields, no data
 //   shp[1].Compression = 0x00010003;                 // change any field afterwards
-//   shp[0].Offset = 0x7FFFFFFF;                      // explicit Offset (else: after the previous data)
-//   shp.NumImages = 9;                               // lie about the count (default: images added)
-//   std::vector<uint8_t> bytes = shp.Bytes();        // or shp.BytesCutAt(40), shp.WriteTo(path)
+//   shp[0].Offset = 0x7FFFFFFF;                      // explicit Offset (default: its data)
+//   shp.NumImages = 9;                               // lie about the count (default: added)
+//   std::vector<uint8_t> bytes = shp.Bytes();        // or BytesCutAt(40), WriteTo(path)
 //
 // The data of every image is laid out in image order right after the image headers; an explicit
 // Offset changes only the header field, not where the data goes. DataOffsetOf(i) tells where the
@@ -44,12 +44,12 @@ struct TShpImage {
   uint32_t Compression = 0;  // all 32 bits written; only the low 16 decide (3 = run-length)
   uint32_t Reserved1 = 0;
   uint32_t Reserved2 = 0;
-  std::optional<int64_t> Offset;  // low 32 bits written; default: where Data is laid out
-  std::vector<uint8_t> Data;      // bytes laid out in the data area for this image
+  std::optional<int64_t> Offset = std::nullopt;  // low 32 bits written; default: where Data goes
+  std::vector<uint8_t> Data = {};                // bytes laid out in the data area for it
 };
 
 class TShpFixture {
-public:
+ public:
   TShpFixture(int width, int height) : Width(width), Height(height) {}
 
   int Width;
