@@ -88,12 +88,20 @@ TEST(ShadowFrames, OnlyFramesOfTheSecondHalfHoldingNothingButZeroAndOne) {
     w.Load("s.shp", c.sprite);
     const int count = static_cast<int>(c.shadow.size());
     for (int frame = 0; frame < count; ++frame) {
-      if (frame > 0) w->btnNextFrameClick();
+      // The user's colours, which a shadow frame replaces by shadow and transparent.
+      w->SetActiveColour(true, 40);
+      w->SetActiveColour(false, 41);
+      if (frame > 0)
+        w->btnNextFrameClick();
+      else
+        w->btnPrevFrameClick();
       SCOPED_TRACE(frame);
       ASSERT_EQ(w->CurrentFrame, frame);
       EXPECT_EQ(w->ShadowMode, c.shadow[frame]);
       EXPECT_EQ(w->PairedFrame, frame - count / 2);
       EXPECT_EQ(w->cnvPalette->isHidden(), c.shadow[frame]);
+      EXPECT_EQ(w->LeftColour, c.shadow[frame] ? 1 : 40);
+      EXPECT_EQ(w->RightColour, c.shadow[frame] ? 0 : 41);
     }
   }
 }
@@ -119,6 +127,8 @@ TEST(LoadSHP, FileWithoutImagesLeavesAnEmptyDocumentAndDrawsNothing) {
   // Nothing above 1 in no frames at all, and frame 0 is not below half of 0.
   EXPECT_TRUE(e.ShadowMode);
   EXPECT_TRUE(e.cnvPalette->isHidden());
+  EXPECT_EQ(e.LeftColour, 1);
+  EXPECT_EQ(e.RightColour, 0);
 
   const QRgb untouched = qRgb(1, 2, 3);
   QImage target(16, 16, QImage::Format_RGB32);
