@@ -1,0 +1,146 @@
+// Writes the starting corpus of every fuzz target: make_seeds FOLDER puts one folder per target
+// into FOLDER. The sprites come from the sample generator and the test fixture writer, so the
+// fuzzers start from well-formed files of every kind and from the broken shapes the reader must
+// refuse, and mutate from there.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "shp/ShpLayout.h"
+#include "support/ShpFixture.h"
+#include "tools/SampleData.h"
+
+namespace fs = std::filesystem;
+using TBytes = std::vector<uint8_t>;
+
+namespace {
+
+TBytes ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return TBytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteSeed(const fs::path& folder, const std::string& name, const TBytes& bytes) {
+  fs::create_directories(folder);
+  std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write seed " + (folder / name).string());
+}
+
+TBytes Text(const std::string& text) { return TBytes(text.begin(), text.end()); }
+
+std::vector<std::pair<std::string, TBytes>> Sprites(const TBytes& demo) {
+  std::vector<std::pair<std::string, TBytes>> seeds{{"demo.shp", demo}};
+
+  TShpFixture mixed(12, 8);
+  mixed.AddRaw(2, 1, {{1, 2, 3}, {4, 0, 6}});
+  mixed.AddRunLength(0, 0, 10, {{5, 6, 0, 3, 7}, {}, TShpLine({9}, 1)});
+  mixed.AddRunLength(0, 2, 10, {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {0, 2, 1}});
+  mixed.AddRunLengthPixels(4, 1, {{0, 0, 7, 7}, {1, 0, 0, 1}});
+  mixed.Add({.X = 1, .CX = 0, .CY = 5});
+  seeds.emplace_back("mixed.shp", mixed.Bytes());
+
+  // The second half holds shadows (indices 0 and 1 only) of the first.
+  TShpFixture shadows(6, 4);
+  shadows.AddRaw(1, 1, {{20, 21}, {22, 23}});
+  shadows.AddRunLength(0, 0, 6, {{40, 41, 42}});
+  shadows.AddRaw(1, 2, {{1, 1}});
+  shadows.AddRunLengthPixels(0, 3, {{0, 1, 1, 1, 0, 0}});
+  seeds.emplace_back("shadows.shp", shadows.Bytes());
+
+  TShpFixture compressionHigh(4, 4);
+  compressionHigh.AddRunLength(0, 0, 4, {{1, 0, 2, 3}}).Compression = 0x00010003;
+  compressionHigh.AddRaw(0, 0, {{9, 9}}).Compression = 0x00030000;
+  seeds.emplace_back("compression-bits.shp", compressionHigh.Bytes());
+
+  TShpFixture cut(8, 8);
+  cut.AddRaw(0, 0, {{1, 2}});
+  cut.AddRunLength(2, 2, 3, {{3}});
+  cut.NumImages = 4;
+  seeds.emplace_back("cut.shp", cut.BytesCutAt(static_cast<std::size_t>(cut.DataOffsetOf(1) + 1)));
+
+  TShpFixture outside(8, 8);
+  outside.AddRaw(7, 0, {{3, 3}});
+  outside.AddRunLength(-1, 0, 3, {{1}});
+  outside.AddRaw(0, 0, {{4}}).Offset = 0x7FFFFFFF;
+  outside.AddRunLength(0, 0, 2, {{4}}).Offset = -1;
+  seeds.emplace_back("outside.shp", outside.Bytes());
+
+  seeds.emplace_back("no-images.shp", TShpFixture(16, 16).Bytes());
+  TShpFixture negative(-1, 4);
+  negative.AddRaw(0, 0, {{1}});
+  seeds.emplace_back("negative-width.shp", negative.Bytes());
+  TShpFixture flat(0, 5);
+  flat.AddRaw(0, 0, {{1}});
+  flat.AddRaw(0, 0, {{1}});
+  seeds.emplace_back("no-columns.shp", flat.Bytes());
+  return seeds;
+}
+
+std::vector<std::pair<std::string, TBytes>> Configurations() {
+  const std::string sample = SampleIniText();
+  return {
+      {"sample.ini", Text(sample)},
+      {"hex-and-signs.ini",
+       Text("[Palettes]\nDefaultBundleFile=p.pal\nBundleCount=$3\nDefault=0x2\nA=+1\nB_c= 2\n"
+            "C=-2147483648\n")},
+      {"lower-case-and-duplicates.ini",
+       Text("; settings\n[palettes]\ndefaultbundlefile=p.pal\nbundlecount=4\ndefault=2\n"
+            "Meadow=\nMeadow=1\nHarbour_Dusk=2\nNight_Sky=4a\n[Other]\nx=1\n")},
+      {"bom-crlf.ini", Text("\xEF\xBB\xBF[Palettes]\r\nDefaultBundleFile=p.pal\r\nBundleCount=1\r\n"
+                            "Default=1\r\n  continued\r\nOnly=1 ; comment\r\n")},
+      {"overflow.ini",
+       Text("[Palettes]\nBundleCount=2147483647\nDefault=2147483648\nX=99999999999\n")},
+  };
+}
+
+std::vector<std::pair<std::string, TBytes>> Bundles() {
+  TBytes palettes;
+  for (const TSamplePalette& palette : SamplePalettes())
+    palettes.insert(palettes.end(), palette.Rgb.begin(), palette.Rgb.end());
+  const auto at = [&](int32_t position, std::size_t length) {
+    TBytes input(4);
+    WriteInt32(input.data(), position);
+    input.insert(input.end(), palettes.begin(),
+                 palettes.begin() + static_cast<std::ptrdiff_t>(std::min(length, palettes.size())));
+    return input;
+  };
+  return {{"first.bin", at(0, 768)},
+          {"second-of-three.bin", at(1, palettes.size())},
+          {"past-the-end.bin", at(3, palettes.size())},
+          {"partial.bin", at(1, 1000)},
+          {"negative.bin", at(-1, 768)}};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make_seeds FOLDER\n");
+    return 1;
+  }
+  try {
+    const fs::path out = argv[1];
+    const fs::path scratch = out / "sample-data";
+    fs::create_directories(scratch);
+    const std::string error = WriteSampleData(scratch.string());
+    if (!error.empty()) throw std::runtime_error(error);
+    const TBytes demo = ReadFile(scratch / kSampleSpriteFile);
+    fs::remove_all(scratch);
+
+    for (const auto& [name, bytes] : Sprites(demo)) {
+      WriteSeed(out / "shp_reader_fuzzer", name, bytes);
+      WriteSeed(out / "shp_roundtrip_fuzzer", name, bytes);
+    }
+    for (const auto& [name, bytes] : Configurations())
+      WriteSeed(out / "palette_config_fuzzer", name, bytes);
+    for (const auto& [name, bytes] : Bundles()) WriteSeed(out / "palette_bundle_fuzzer", name, bytes);
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "make_seeds: %s\n", failure.what());
+    return 2;
+  }
+  return 0;
+}
