@@ -19,8 +19,9 @@
     if (!(condition)) FuzzFail(target, what); \
   } while (0)
 
-// Canvas bytes one input may claim. The memory guard lets a file claim up to the machine's
-// physical memory, which is right for the editor but would make libFuzzer report every large
-// claim as running out of memory; the decoding paths are the same at any size, so inputs that
-// claim more than this (and less than the guard refuses) are passed over.
+// Canvas bytes one input may claim. The memory guard lets a file claim all the memory the machine
+// has available, which is right for the editor but would make libFuzzer report every large claim
+// as running out of memory; the decoding paths are the same at any size, so inputs that claim
+// more than this are passed over, unless they claim more than the physical memory, which the guard
+// refuses whatever is available.
 inline constexpr uint64_t kFuzzCanvasBudget = uint64_t{1} << 20;

@@ -14,8 +14,10 @@ static_assert(sizeof(off_t) >= 8, "bundle offsets beyond 2 GiB need a 64-bit off
 namespace {
 class TReadOnlyFile {
  public:
+  // Non-blocking so that a named pipe in place of the bundle cannot hang the editor in open; it
+  // makes no difference to a regular file.
   explicit TReadOnlyFile(const std::string& name)
-      : fd_(::open(name.c_str(), O_RDONLY | O_CLOEXEC)) {}
+      : fd_(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {}
   ~TReadOnlyFile() {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -51,6 +53,7 @@ TPaletteBytes ReadBundlePalette(const std::string& fileName, int32_t position) {
   struct stat info {};
   if (::fstat(file.Handle(), &info) != 0) Fail(fileName, position, std::strerror(errno));
   if (S_ISDIR(info.st_mode)) Fail(fileName, position, std::strerror(EISDIR));
+  if (!S_ISREG(info.st_mode)) Fail(fileName, position, "it is not a regular file");
 
   const int64_t offset = BundleOffset(position);
   TPaletteBytes bytes{};
@@ -66,12 +69,10 @@ TPaletteBytes ReadBundlePalette(const std::string& fileName, int32_t position) {
     got += static_cast<std::size_t>(n);
   }
   if (got < bytes.size()) {
-    std::string why = "the file ends before that palette";
-    if (S_ISREG(info.st_mode))
-      why += " (it holds " + std::to_string(info.st_size) + " bytes; the palette needs bytes " +
-             std::to_string(offset) + " to " +
-             std::to_string(offset + static_cast<int64_t>(kPaletteBytes) - 1) + ")";
-    Fail(fileName, position, why);
+    Fail(fileName, position,
+         "the file ends before that palette (it holds " + std::to_string(info.st_size) +
+             " bytes; the palette needs bytes " + std::to_string(offset) + " to " +
+             std::to_string(offset + static_cast<int64_t>(kPaletteBytes) - 1) + ")");
   }
   return bytes;
 }

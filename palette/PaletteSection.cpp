@@ -2,6 +2,8 @@
 
 #include <ini.h>
 
+#include <algorithm>
+#include <cstring>
 #include <unordered_set>
 
 namespace {
@@ -24,6 +26,22 @@ int OnIniValue(void* user, const char* section, const char* name, const char* va
   if (*value != '\0') reader.Lines.push_back({name, value});
   return 1;
 }
+
+// Hands the parser one line of the text at a time. The parser's line buffer is short (a couple of
+// hundred bytes), and its own string reader carries on with the rest of a longer line as if it
+// were a line of its own, so the tail of a long comment or value could turn into a key. Here a
+// line that does not fit is cut and the rest of it dropped: a long line stays one line.
+char* ReadWholeLine(char* buffer, int size, void* stream) {
+  std::string_view& rest = *static_cast<std::string_view*>(stream);
+  if (rest.empty() || size < 2) return nullptr;
+  const std::size_t end = rest.find('\n');
+  const std::size_t length = end == std::string_view::npos ? rest.size() : end + 1;
+  const std::size_t kept = std::min(length, static_cast<std::size_t>(size - 1));
+  std::memcpy(buffer, rest.data(), kept);
+  buffer[kept] = '\0';
+  rest.remove_prefix(length);
+  return buffer;
+}
 }  // namespace
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
@@ -35,8 +53,10 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 
 std::vector<TIniLine> ReadIniSection(const std::string& iniText, std::string_view section) {
   TSectionReader reader{section, {}, {}};
-  // Syntax errors only skip the faulty lines; what could be read is used.
-  ini_parse_string(iniText.c_str(), OnIniValue, &reader);
+  // Syntax errors only skip the faulty lines; what could be read is used. The text ends at a NUL
+  // byte, as a C string does.
+  std::string_view rest(iniText.c_str());
+  ini_parse_stream(ReadWholeLine, &rest, OnIniValue, &reader);
   return std::move(reader.Lines);
 }
 
