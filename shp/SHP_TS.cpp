@@ -1,0 +1,319 @@
+#include "shp/SHP_TS.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <string>
+#include <utility>
+
+#include "shp/Errors.h"
+#include "shp/MemoryGuard.h"
+
+namespace {
+
+std::string Quoted(const std::string& fileName) { return "\"" + fileName + "\""; }
+
+[[noreturn]] void ThrowIo(const std::string& what, const std::string& fileName, int error) {
+  throw EInOutError("Cannot " + what + " " + Quoted(fileName) + ": " + std::strerror(error) + ".");
+}
+
+// Closes the descriptor on every path out of LoadFromFile; the normal path closes it itself so
+// that a failing close is reported.
+class TFileDescriptor {
+ public:
+  explicit TFileDescriptor(int fd) : fd_(fd) {}
+  ~TFileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  TFileDescriptor(const TFileDescriptor&) = delete;
+  TFileDescriptor& operator=(const TFileDescriptor&) = delete;
+  int Get() const { return fd_; }
+  int Release() { return std::exchange(fd_, -1); }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+TSHP_TS::TSHP_TS() { FreeImages(); }
+
+TSHP_TS::~TSHP_TS() { FreeImages(); }
+
+void TSHP_TS::LoadFromFile(const std::string& fileName) {
+  // A reader whose load failed must not answer with entries that point into a buffer that is
+  // gone, so it starts every load empty.
+  FreeImages();
+  Empty = true;
+  Header = {};
+  Buf.clear();
+  FileName = fileName;
+
+  // Non-blocking so that a named pipe picked by mistake cannot hang the editor; it makes no
+  // difference to a regular file.
+  TFileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (file.Get() < 0) ThrowIo("open", fileName, errno);
+
+  struct stat info {};
+  if (::fstat(file.Get(), &info) != 0) ThrowIo("determine the size of", fileName, errno);
+  if (S_ISDIR(info.st_mode)) ThrowIo("read", fileName, EISDIR);
+  if (!S_ISREG(info.st_mode)) {
+    throw EInOutError("Cannot read " + Quoted(fileName) + ": it is not a regular file.");
+  }
+
+  const auto size = static_cast<std::size_t>(info.st_size);
+  try {
+    Buf.resize(size);
+  } catch (const std::bad_alloc&) {
+    throw EOutOfMemoryGuard("Cannot open " + Quoted(fileName) + ": the file is " +
+                            std::to_string(size / (1024 * 1024)) +
+                            " MiB long, more than the memory available to hold it.");
+  }
+
+  // One logical read of the whole file; the kernel may hand a very large file over in pieces.
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t got = ::read(file.Get(), Buf.data() + done, size - done);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      ThrowIo("read", fileName, errno);
+    }
+    if (got == 0) {
+      throw EInOutError("Cannot read " + Quoted(fileName) + ": the file ended after " +
+                        std::to_string(done) + " of its " + std::to_string(size) + " bytes.");
+    }
+    done += static_cast<std::size_t>(got);
+  }
+
+  if (::close(file.Release()) != 0) ThrowIo("close", fileName, errno);
+
+  ParseImages();
+}
+
+void TSHP_TS::LoadFromBytes(std::vector<uint8_t> bytes, const std::string& fileNameForMessages) {
+  FreeImages();
+  Empty = true;
+  Header = {};
+  Buf = std::move(bytes);
+  FileName = fileNameForMessages;
+  ParseImages();
+}
+
+void TSHP_TS::ParseImages() {
+  if (Buf.size() < kShpHeaderSize) {
+    throw EFormatError(Quoted(FileName) + " is not an SHP (TS) sprite file: it is " +
+                       std::to_string(Buf.size()) + " bytes long, shorter than the " +
+                       std::to_string(kShpHeaderSize) + "-byte file header.");
+  }
+  Header.Bytes = Buf.data();
+  FreeImages();
+
+  const int count = Header.NumImages();
+  if (count < 0) {
+    throw ERangeError(Quoted(FileName) +
+                      " is not a usable SHP (TS) sprite file: its header gives " +
+                      std::to_string(count) + " images.");
+  }
+  // A few bytes can claim 32767 frames of 32767 x 32767 pixels; refuse such a file before any
+  // canvas is made instead of running out of memory part way.
+  CheckCanvasesFit(FileName, count, Header.Width(), Header.Height());
+
+  Entries.resize(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    TImageEntry& entry = Entries[static_cast<std::size_t>(i)];
+    const std::size_t headerStart =
+        kShpHeaderSize + kShpImageHeaderSize * static_cast<std::size_t>(i);
+    if (headerStart + kShpImageHeaderSize > Buf.size()) continue;  // cut short: invalid, no canvas
+    entry.Header.Bytes = Buf.data() + headerStart;
+    entry.Valid = entry.Header.CX() > 0 && entry.Header.CY() > 0;
+    try {
+      DecodeImage(i);
+    } catch (...) {
+      // Whatever went wrong (memory for the canvas above all) spoils this image only.
+      entry.Valid = false;
+      entry.Canvas.reset();
+    }
+  }
+  Empty = false;
+}
+
+void TSHP_TS::DecodeImage(int index) {
+  TImageEntry& entry = Entries[static_cast<std::size_t>(index)];
+  if (!entry.Valid) {
+    entry.Canvas.reset();
+    return;
+  }
+  const int width = Header.Width();
+  const int height = Header.Height();
+  if (width < 0 || height < 0) {
+    entry.Valid = false;
+    return;
+  }
+  if (!entry.Canvas) entry.Canvas = std::make_unique<T_SHP_Canvas>();
+  entry.Canvas->Reset(width, height);
+
+  const bool decoded = IsCompressed(index) ? DecodeRunLength(entry) : DecodeRaw(entry);
+  if (!decoded) {
+    // A partly written canvas is of no use to anyone: the frame of an invalid image stays blank.
+    entry.Valid = false;
+    entry.Canvas.reset();
+  }
+}
+
+// Every raw byte is one pixel of the box, so the decode breaks the bounds rule exactly when the
+// data runs outside the file or the box outside the canvas; both are known before the first
+// pixel is written.
+bool TSHP_TS::DecodeRaw(TImageEntry& entry) {
+  const TSHPImageHeader& h = entry.Header;
+  T_SHP_Canvas& canvas = *entry.Canvas;
+  const int64_t x0 = h.X(), y0 = h.Y(), cx = h.CX(), cy = h.CY();
+  const int64_t offset = h.Offset();
+  const auto bufSize = static_cast<int64_t>(Buf.size());
+  if (offset < 0 || offset > bufSize || cx * cy > bufSize - offset) return false;
+  if (x0 < 0 || y0 < 0 || x0 + cx > canvas.Width() || y0 + cy > canvas.Height()) return false;
+
+  // The file holds rows, the canvas columns: walk the box a column at a time so the writes are
+  // contiguous and the reads step by CX.
+  const uint8_t* data = Buf.data() + offset;
+  for (int64_t c = 0; c < cx; ++c) {
+    const uint8_t* src = data + c;
+    uint8_t* dst = canvas.Column(static_cast<int>(x0 + c)) + y0;
+    for (int64_t r = 0; r < cy; ++r, src += cx) dst[r] = *src;
+  }
+  return true;
+}
+
+// Run-length lines: each starts with a 16-bit length that counts its own two bytes and serves
+// only as the line's byte budget. A nonzero code is one pixel; a zero code takes the next byte as
+// a count of transparent pixels (clamped to the box row, and read even when the budget has just
+// run out). Literal pixels may spill past the box row into the rows below; the next line starts
+// again at its own row. Bounds are checked once per run of pixels, never per pixel.
+bool TSHP_TS::DecodeRunLength(TImageEntry& entry) {
+  const TSHPImageHeader& h = entry.Header;
+  T_SHP_Canvas& canvas = *entry.Canvas;
+  const int64_t x0 = h.X(), y0 = h.Y(), cx = h.CX(), cy = h.CY();
+  const int64_t width = canvas.Width(), height = canvas.Height();
+  const int64_t offset = h.Offset();
+  const auto bufSize = static_cast<int64_t>(Buf.size());
+  const uint8_t* buf = Buf.data();
+  uint8_t* pixels = canvas.Data();
+
+  // Places `count` pixels of the box row `boxRow` starting at box column `boxColumn` (all in one
+  // canvas row), either copied from `src` or all zero. False when any would leave the canvas.
+  auto placeSegment = [&](int64_t boxRow, int64_t boxColumn, int64_t count,
+                          const uint8_t* src) -> bool {
+    const int64_t y = y0 + boxRow;
+    const int64_t x = x0 + boxColumn;
+    if (y < 0 || y >= height || x < 0 || x + count > width) return false;
+    uint8_t* dst = pixels + x * height + y;  // column-major: the next column is `height` on
+    if (src) {
+      for (int64_t i = 0; i < count; ++i, dst += height) *dst = src[i];
+    } else {
+      for (int64_t i = 0; i < count; ++i, dst += height) *dst = 0;
+    }
+    return true;
+  };
+
+  if (offset < 0) return false;
+  int64_t pos = offset;
+  for (int64_t r = 0; r < cy; ++r) {
+    if (pos + 2 > bufSize) return false;
+    int64_t budget = static_cast<int64_t>(ReadUInt16(buf + pos)) - 2;
+    pos += 2;
+    int64_t n = 0;  // pixels this line has placed, counted from the start of its box row
+    while (budget > 0) {
+      if (pos >= bufSize) return false;
+      if (buf[pos] != 0) {
+        // A run of literal pixels: as many nonzero codes as the budget and the file allow.
+        const int64_t limit = std::min(budget, bufSize - pos);
+        int64_t m = 1;
+        while (m < limit && buf[pos + m] != 0) ++m;
+        const uint8_t* src = buf + pos;
+        pos += m;
+        budget -= m;
+        // Spilled literals continue at the left edge of the next box row, and so on.
+        int64_t left = m;
+        while (left > 0) {
+          const int64_t row = r + n / cx;
+          const int64_t column = n % cx;
+          const int64_t take = std::min(left, cx - column);
+          if (!placeSegment(row, column, take, src)) return false;
+          src += take;
+          left -= take;
+          n += take;
+        }
+        // The run stopped at a zero code or at the end of the budget; running out of file here
+        // with budget left is caught by the check at the top of the loop.
+      } else {
+        budget -= 2;
+        if (pos + 1 >= bufSize) return false;  // the count byte is read whatever the budget
+        int64_t k = buf[pos + 1];
+        pos += 2;
+        if (n + k > cx) k = std::max<int64_t>(cx - n, 0);
+        if (k > 0) {
+          if (!placeSegment(r, n, k, nullptr)) return false;
+          n += k;
+        }
+      }
+    }
+  }
+  return true;
+}
+
+int TSHP_TS::ImageCount() const { return Empty ? 0 : static_cast<int>(Entries.size()); }
+
+int TSHP_TS::Width() const { return Header.Bytes ? Header.Width() : 0; }
+
+int TSHP_TS::Height() const { return Header.Bytes ? Header.Height() : 0; }
+
+const TImageEntry* TSHP_TS::EntryAt(int index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= Entries.size()) return nullptr;
+  return &Entries[static_cast<std::size_t>(index)];
+}
+
+const T_SHP_Canvas& TSHP_TS::Image(int index) const {
+  const TImageEntry* entry = EntryAt(index);
+  if (!entry || !entry->Canvas) {
+    throw ERangeError("Image " + std::to_string(index) + " of " + Quoted(FileName) +
+                      " has no decoded picture.");
+  }
+  return *entry->Canvas;
+}
+
+T_SHP_Canvas& TSHP_TS::Image(int index) {
+  return const_cast<T_SHP_Canvas&>(static_cast<const TSHP_TS&>(*this).Image(index));
+}
+
+bool TSHP_TS::IsCompressed(int index) const {
+  const TImageEntry* entry = EntryAt(index);
+  return entry && entry->Header.Bytes && entry->Header.Compression() == kShpCompressionRunLength;
+}
+
+bool TSHP_TS::IsValid(int index) const {
+  const TImageEntry* entry = EntryAt(index);
+  return entry && entry->Valid;
+}
+
+bool TSHP_TS::HasImageHeader(int index) const {
+  const TImageEntry* entry = EntryAt(index);
+  return entry && entry->Header.Bytes;
+}
+
+TSHPImageHeader TSHP_TS::ImageHeaderOf(int index) const {
+  if (!HasImageHeader(index)) {
+    throw ERangeError("Image " + std::to_string(index) + " of " + Quoted(FileName) +
+                      " has no header inside the file.");
+  }
+  return Entries[static_cast<std::size_t>(index)].Header;
+}
+
+void TSHP_TS::FreeImages() {
+  // Dropping canvases cannot fail; were it to, carrying on with half-freed entries would be
+  // worse than stopping, so the noexcept lambda ends the program.
+  [this]() noexcept { Entries.clear(); }();
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The SHP (TS) reader: reads a whole sprite file into memory, walks its headers in place and
+// decodes every image eagerly into a canvas of its own. A document makes one reader per load,
+// takes the decoded canvases out of it and drops it.
+//
+// One broken image never spoils the others: an image whose header or data lies outside the file,
+// or whose pixels would land outside the canvas, is marked invalid and the next one is decoded.
+// Only whole-file problems (cannot read it, too short for its header, a negative image count, or
+// frames that could never fit in memory) are raised, each with a message naming the file.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shp/Canvas.h"
+#include "shp/ShpLayout.h"
+
+using T_Buf = std::vector<uint8_t>;
+
+struct TImageEntry {
+  TSHPImageHeader Header;                // view into Buf; Bytes is null when the header lies
+                                         // (partly) beyond the end of the file
+  std::unique_ptr<T_SHP_Canvas> Canvas;  // the decoded picture, none unless Valid
+  bool Valid = false;
+};
+
+class TSHP_TS {
+ public:
+  TSHP_TS();
+  ~TSHP_TS();
+  TSHP_TS(const TSHP_TS&) = delete;
+  TSHP_TS& operator=(const TSHP_TS&) = delete;
+
+  // Reads the whole file with one read, then decodes every image. Throws EInOutError (cannot
+  // open, size, read or close, with the system's reason), EFormatError (shorter than the 8-byte
+  // file header), ERangeError (negative image count) or EOutOfMemoryGuard (the frames could not
+  // fit in memory); each message names the file.
+  void LoadFromFile(const std::string& fileName);
+  // The same from bytes already in memory; fileNameForMessages names them in error messages.
+  void LoadFromBytes(std::vector<uint8_t> bytes, const std::string& fileNameForMessages);
+
+  int ImageCount() const;  // 0 until a file has been parsed completely
+  int Width() const;       // canvas size from the file header, sign-extended
+  int Height() const;
+
+  // The decoded canvas of a valid image. Mutable on purpose: the document moves the decoded
+  // canvas into its frame instead of copying it. Throws ERangeError for an index out of range
+  // or an image without a canvas.
+  T_SHP_Canvas& Image(int index);
+  const T_SHP_Canvas& Image(int index) const;
+
+  bool IsCompressed(int index) const;    // low 16 bits of Compression are 3
+  bool IsValid(int index) const;         // positive CX, CY and decoded without failure
+  bool HasImageHeader(int index) const;  // the 24-byte header lies wholly inside the file
+  // The image's header, read in place; only when HasImageHeader (throws ERangeError otherwise).
+  TSHPImageHeader ImageHeaderOf(int index) const;
+
+  // Drops every entry together with its canvas.
+  void FreeImages();
+
+ private:
+  void ParseImages();
+  void DecodeImage(int index);
+  bool DecodeRaw(TImageEntry& entry);
+  bool DecodeRunLength(TImageEntry& entry);
+  const TImageEntry* EntryAt(int index) const;
+
+  bool Empty = true;
+  T_Buf Buf;
+  TSHPHeader Header;
+  std::vector<TImageEntry> Entries;
+  std::string FileName;  // for messages only
+};
