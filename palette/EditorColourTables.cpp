@@ -1,8 +1,31 @@
-// GAP: placeholder until this facet is built; every body here is replaced.
-#include <QPainter>
-#include "app/EditorFormUnit.h"
+// The colour tables of the window: grey levels, the fallback palette, loading a palette from the
+// bundle file, and the grey backdrop of shadow frames.
+#include <QFile>
 
-TColor TSHPEditor::GreyOf(uint8_t, uint8_t, uint8_t) const { return 0; }
-void TSHPEditor::RandomPalette() {}
-void TSHPEditor::LoadBundlePalette(const QString&, int32_t) {}
-TColor TSHPEditor::BackdropGrey(int, int) const { return 0; }
+#include "app/Controls.h"
+#include "app/EditorFormUnit.h"
+#include "palette/BundleFile.h"
+#include "palette/ColourTables.h"
+
+TColor TSHPEditor::GreyOf(uint8_t r, uint8_t g, uint8_t b) const { return GreyColour(r, g, b); }
+
+void TSHPEditor::RandomPalette() {
+  const TColourTables& tables = FallbackTables();
+  Colours = tables.Colours;
+  Greys = tables.Greys;
+}
+
+void TSHPEditor::LoadBundlePalette(const QString& fileName, int32_t position) {
+  // Read first: a failed read throws before either table is touched.
+  const TPaletteBytes bytes =
+      ReadBundlePalette(QFile::encodeName(fileName).toStdString(), position);
+  const TColourTables tables = TablesFromBundlePalette(bytes);
+  Colours = tables.Colours;
+  Greys = tables.Greys;
+  // The grid and the frame view show the new colours at once. The active-colour swatches keep the
+  // colour they took when their index was chosen.
+  cnvPalette->repaint();
+  imgEdit->repaint();
+}
+
+TColor TSHPEditor::BackdropGrey(int x, int y) const { return Greys[(*Frames[PairedFrame])[x][y]]; }

@@ -1,7 +1,54 @@
-// GAP: placeholder until this facet is built; every body here is replaced.
+// The palette grid and the two active colours.
+#include <QLabel>
 #include <QPainter>
-#include "app/EditorFormUnit.h"
 
-void TSHPEditor::cnvPalettePaint(QPainter&, const QRect&) {}
-void TSHPEditor::cnvPaletteMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
-void TSHPEditor::SetActiveColour(bool, uint8_t) {}
+#include "app/Controls.h"
+#include "app/EditorFormUnit.h"
+#include "palette/PaletteGrid.h"
+
+namespace {
+QColor ScreenColour(TColor c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+}  // namespace
+
+void TSHPEditor::cnvPalettePaint(QPainter& painter, const QRect& clip) {
+  const QColor outline(255, 255, 0);
+  const int w = cnvPalette->width(), h = cnvPalette->height();
+  // Every cell is drawn in index order so a later cell covers a one-pixel overlap with an earlier
+  // one, its outline included.
+  for (int i = 0; i < 256; ++i) {
+    const TGridCell cell = GridCell(i, w, h);
+    const QRect r(cell.Left, cell.Top, cell.Right - cell.Left, cell.Bottom - cell.Top);
+    if (!r.intersects(clip)) continue;
+    painter.fillRect(r, ScreenColour(Colours[i]));
+    if (!IsSpecialIndex(i)) continue;
+    painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), outline);
+    painter.fillRect(QRect(r.left(), cell.Bottom - 1, r.width(), 1), outline);
+    painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), outline);
+    painter.fillRect(QRect(cell.Right - 1, r.top(), 1, r.height()), outline);
+  }
+}
+
+void TSHPEditor::cnvPaletteMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
+  const int index = GridIndexAt(x, y, cnvPalette->width(), cnvPalette->height());
+  if (index < 0) return;  // a grid without area shows no colour to pick
+  SetActiveColour(button == Qt::LeftButton, static_cast<uint8_t>(index));
+}
+
+void TSHPEditor::SetActiveColour(bool left, uint8_t index) {
+  const QString name = QString::fromStdString(SpecialIndexName(index));
+  int32_t& binding = left ? LeftColour : RightColour;
+  TPanel* swatch = left ? pnlColourLeft : pnlColourRight;
+  QLabel* label = left ? lblColourLeft : lblColourRight;
+
+  binding = index;
+  swatch->SetColour(Colours[index]);
+  const QString number = QStringLiteral("#%1").arg(binding);
+  if (name.isEmpty()) {
+    label->setText(number);
+    swatch->SetShowHint(false);
+  } else {
+    label->setText(name);
+    swatch->SetHint(number);
+    swatch->SetShowHint(true);
+  }
+}

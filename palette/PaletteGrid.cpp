@@ -1,0 +1,38 @@
+#include "palette/PaletteGrid.h"
+
+#include <algorithm>
+
+namespace {
+// ceil(numerator / denominator) for numerator >= 0 and denominator > 0.
+int64_t CeilDiv(int64_t numerator, int64_t denominator) {
+  return (numerator + denominator - 1) / denominator;
+}
+}  // namespace
+
+TGridCell GridCell(int index, int width, int height) {
+  const int64_t w = std::max(width, 0), h = std::max(height, 0);
+  const int64_t col = index / kGridRows, row = index % kGridRows;
+  TGridCell cell;
+  cell.Left = static_cast<int>(CeilDiv(col * w, kGridColumns));
+  cell.Top = static_cast<int>(CeilDiv(row * h, kGridRows));
+  cell.Right = cell.Left + static_cast<int>(CeilDiv(w, kGridColumns));
+  cell.Bottom = cell.Top + static_cast<int>(CeilDiv(h, kGridRows));
+  return cell;
+}
+
+int GridIndexAt(int x, int y, int width, int height) {
+  if (width <= 0 || height <= 0) return -1;
+  // Integer division truncates toward zero, as the rule asks, with no rounding on the way.
+  const int64_t column = int64_t{kGridColumns} * x / width;
+  const int64_t row = int64_t{kGridRows} * y / height;
+  return static_cast<int>(std::clamp<int64_t>(column * kGridRows + row, 0, 255));
+}
+
+bool IsSpecialIndex(int index) { return index == 0 || index == 1 || (index >= 16 && index <= 31); }
+
+std::string SpecialIndexName(int index) {
+  if (index == 0) return "trans";
+  if (index == 1) return "shadow";
+  if (index >= 16 && index <= 31) return "remap";
+  return {};
+}
