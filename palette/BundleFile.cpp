@@ -13,8 +13,9 @@ static_assert(sizeof(off_t) >= 8, "bundle offsets beyond 2 GiB need a 64-bit off
 
 namespace {
 class TReadOnlyFile {
-public:
-  explicit TReadOnlyFile(const std::string& name) : fd_(::open(name.c_str(), O_RDONLY | O_CLOEXEC)) {}
+ public:
+  explicit TReadOnlyFile(const std::string& name)
+      : fd_(::open(name.c_str(), O_RDONLY | O_CLOEXEC)) {}
   ~TReadOnlyFile() {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -22,7 +23,7 @@ public:
   TReadOnlyFile& operator=(const TReadOnlyFile&) = delete;
   int Handle() const { return fd_; }
 
-private:
+ private:
   int fd_;
 };
 
