@@ -58,6 +58,9 @@ public:
     ShowFrame(0);
     Editor.imgEdit->installEventFilter(&Recorder);
     Editor.show();
+    // Shortcuts such as Ctrl+Z reach only the active window.
+    Editor.activateWindow();
+    QApplication::setActiveWindow(&Editor);
     QApplication::processEvents();
   }
 
@@ -91,9 +94,10 @@ public:
     Release(p, b);
   }
 
+  // Ctrl+Z typed into the control that has the focus (the window when none has).
   void CtrlZ() {
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &Editor, Qt::Key_Z,
-                    Qt::ControlModifier);
+    QWidget* target = QApplication::focusWidget();
+    QTest::keyClick(target ? target : &Editor, Qt::Key_Z, Qt::ControlModifier);
   }
 
   // What the view shows now.
