@@ -240,6 +240,11 @@ private:
   // --- palette configuration (palette/EditorPaletteConfig.cpp) ---
   // --- palette view (palette/EditorPaletteView.cpp) ---
   // --- frame view (view/EditorFrameView.cpp) ---
+  // The end both frame steps share: buttons, read-out, shadow decision, refresh.
+  void FrameStepped();
+  void WriteZoomReadout();
+  // Zoom 1 with its read-out and buttons, as every load leaves it.
+  void ResetZoom();
 };
 
 // The program entry after the application object exists: builds the window, runs FormCreate,

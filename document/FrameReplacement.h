@@ -1,0 +1,46 @@
+#pragma once
+// Replacing a document's frames with those of a newly read file, all or nothing. Everything that
+// can fail (memory for new canvas objects and for the blank frames of images that did not decode)
+// happens while the replacement is made; putting it in place cannot fail. A load that runs out of
+// memory therefore leaves the open document exactly as it was.
+//
+// Pixels are never copied: a decoded canvas is moved out of the reader and its storage swapped
+// into the document's canvas object, so a load needs the file plus one set of canvases. The
+// document's canvas objects themselves are kept (an open reference to a frame stays good), and
+// those beyond a smaller new count are released.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shp/Canvas.h"
+
+using TFrameList = std::vector<std::unique_ptr<T_SHP_Canvas>>;
+
+class TFrameReplacement {
+ public:
+  // The decoded canvas of image i, or nullptr when the image is not valid. The replacement takes
+  // the canvas's pixels and leaves it empty (0 x 0).
+  using TDecodedImage = std::function<T_SHP_Canvas*(int index)>;
+  // Makes the blank (all 0) canvas of an image that did not decode. Tests replace it to run out of
+  // memory on purpose.
+  using TMakeBlank = std::function<T_SHP_Canvas(int width, int height)>;
+
+  static T_SHP_Canvas MakeBlank(int width, int height) { return T_SHP_Canvas(width, height); }
+
+  // Prepares count frames of width x height for a document that holds documentFrames canvases.
+  // Throws EOutOfMemoryGuard, naming the file, when memory runs out; nothing else is touched then.
+  TFrameReplacement(const std::string& fileName, std::size_t documentFrames, int count, int width,
+                    int height, const TDecodedImage& decoded,
+                    const TMakeBlank& makeBlank = &TFrameReplacement::MakeBlank);
+
+  // Puts the new frames in place. frames must still hold the documentFrames canvases it held when
+  // the replacement was made. The old pixels end up in this object and go with it.
+  void ApplyTo(TFrameList& frames) noexcept;
+
+ private:
+  // The document's frame list to be: empty where the document's own canvas object is kept.
+  TFrameList next_;
+  // The pixels of each new frame, swapped into its canvas object.
+  std::vector<T_SHP_Canvas> pixels_;
+};

@@ -1,0 +1,57 @@
+#pragma once
+// Turning a frame's palette indices into screen pixels. The frame view renders the part of the
+// frame that needs painting into one 32-bit image and hands it to the window system in a single
+// call: a call per cell is far too slow for big frames at zoom 1.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "palette/Colour.h"
+#include "shp/Canvas.h"
+
+// Screen pixels as the renderer writes them: 0xFFRRGGBB, the layout of a 32-bit RGB image.
+using TScreenPixel = uint32_t;
+using TScreenTable = std::array<TScreenPixel, 256>;
+
+constexpr TScreenPixel ScreenPixelOf(TColor colour) {
+  return 0xFF000000u | (static_cast<TScreenPixel>(RedOf(colour)) << 16) |
+         (static_cast<TScreenPixel>(GreenOf(colour)) << 8) | BlueOf(colour);
+}
+
+// The editor's colour table (TColor, red in the low byte) in screen-pixel layout.
+TScreenTable ScreenTableOf(const std::array<TColor, 256>& colours);
+
+// The frame cells a paint must draw: columns X0..X1 and rows Y0..Y1, inclusive.
+struct TCellRange {
+  int X0 = 0;
+  int Y0 = 0;
+  int X1 = -1;
+  int Y1 = -1;
+  bool IsEmpty() const { return X1 < X0 || Y1 < Y0; }
+  int Columns() const { return IsEmpty() ? 0 : X1 - X0 + 1; }
+  int Rows() const { return IsEmpty() ? 0 : Y1 - Y0 + 1; }
+};
+
+// Cells of a width x height frame at the given zoom that meet the clip rectangle (left, top,
+// right, bottom; right and bottom exclusive, in zoomed screen pixels). A clip edge that falls on a
+// cell boundary takes in the next cell as well; that cell lies outside the clip and the window
+// system clips it away. A zoom below 1 meets no cell.
+TCellRange CellRangeForClip(int left, int top, int right, int bottom, int zoom, int width,
+                            int height);
+
+// What the renderer reads: the frame, its colours, and for a shadow frame the frame whose grey
+// shows through the transparent pixels.
+struct TRenderSource {
+  const T_SHP_Canvas* Canvas = nullptr;
+  const TScreenTable* Colours = nullptr;
+  // Shadow frames only: transparent pixels (index 0) take BackdropGreys of the backdrop's pixel
+  // at the same place. The backdrop must be at least as large as the canvas.
+  const T_SHP_Canvas* Backdrop = nullptr;
+  const TScreenTable* BackdropGreys = nullptr;
+};
+
+// Renders the cells of range, each zoom x zoom screen pixels, into dest: a row-major block of
+// range.Columns() * zoom by range.Rows() * zoom pixels, strideInPixels apart from row to row, whose
+// first pixel is the top left of cell (X0, Y0). The range must lie inside the canvas.
+void RenderCells(const TRenderSource& source, const TCellRange& range, int zoom, TScreenPixel* dest,
+                 std::ptrdiff_t strideInPixels);
