@@ -28,7 +28,8 @@ TCells Block(int x0, int x1, int y0, int y1) {
   return cells;
 }
 
-// --- Brush stamps ----------------------------------------------------------------------------------
+// --- Brush stamps
+// ----------------------------------------------------------------------------------
 
 struct TStampCase {
   const char* Name;
@@ -136,7 +137,8 @@ TEST(DrawingTools, MovesPaintOnlyDuringAStroke) {
   EXPECT_EQ(ChangedCells(w.Canvas(), 0), (TCells{{2, 2}, {5, 2}}));
 }
 
-// --- Buttons ---------------------------------------------------------------------------------------
+// --- Buttons
+// ---------------------------------------------------------------------------------------
 
 struct TButtonCase {
   Qt::MouseButton Button;
@@ -162,7 +164,8 @@ INSTANTIATE_TEST_SUITE_P(Buttons, PaintingButtons,
                                            TButtonCase{Qt::RightButton, 3},
                                            TButtonCase{Qt::MiddleButton, 3}));
 
-// --- Tool buttons ----------------------------------------------------------------------------------
+// --- Tool buttons
+// ----------------------------------------------------------------------------------
 
 TEST(DrawingTools, AtStartNoToolButtonIsDownAndThePressPaints) {
   TToolsWindow w(6, 4);
@@ -191,7 +194,8 @@ TEST(DrawingTools, ASecondClickRaisesTheToolButtonAndTheToolStays) {
   EXPECT_EQ(w.Editor.Tool, 0);
 }
 
-// --- Fill --------------------------------------------------------------------------------------------
+// --- Fill
+// --------------------------------------------------------------------------------------------
 
 // Two regions of index 0 that meet only at a corner are filled separately.
 TEST(DrawingTools, FillDoesNotPassADiagonalContact) {
@@ -221,7 +225,7 @@ TEST(DrawingTools, FillDragFillsEachRegionEnteredAndIgnoresOutside) {
   w.Editor.btnFillClick();
   w.Press({-4, 9});  // column -1: outside, nothing
   EXPECT_TRUE(w.Editor.UndoList.empty());
-  w.Move({-3, 9});   // column 0: the left half
+  w.Move({-3, 9});  // column 0: the left half
   w.Move(w.Cell(7, 2));
   w.Move({200, 9});  // right of the view: nothing
   w.Release({-50, -50});
@@ -235,7 +239,8 @@ TEST(DrawingTools, FillDragFillsEachRegionEnteredAndIgnoresOutside) {
   EXPECT_EQ(ChangedCells(w.Canvas(), 0), Block(5, 9, 0, 7));
 }
 
-// --- Colour picker -----------------------------------------------------------------------------------
+// --- Colour picker
+// -----------------------------------------------------------------------------------
 
 TEST(DrawingTools, PickerBindsTheIndexUnderThePointerAndNeverReadsOutside) {
   TToolsWindow w(10, 8);
@@ -266,7 +271,8 @@ TEST(DrawingTools, PickerBindsTheIndexUnderThePointerAndNeverReadsOutside) {
   EXPECT_EQ(ChangedCells(w.Canvas(), 0), (TCells{{3, 2}, {6, 5}}));
 }
 
-// --- Shadow frames -------------------------------------------------------------------------------------
+// --- Shadow frames
+// -------------------------------------------------------------------------------------
 
 // In a shadow frame index 0 shows the grey of the paired frame's pixel, by brush and by fill.
 TEST(DrawingTools, IndexZeroInAShadowFrameShowsThePairedGrey) {
@@ -291,7 +297,8 @@ TEST(DrawingTools, IndexZeroInAShadowFrameShowsThePairedGrey) {
       EXPECT_EQ(w.CellColour(screen, x, y), TestGrey(40 + x + 10 * y)) << x << "," << y;
 }
 
-// --- Nothing to edit -------------------------------------------------------------------------------------
+// --- Nothing to edit
+// -------------------------------------------------------------------------------------
 
 class NothingToEdit : public ::testing::TestWithParam<int> {};
 
@@ -325,5 +332,22 @@ TEST_P(NothingToEdit, PointerInputDoesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTool, NothingToEdit, ::testing::Values(0, 1, 2));
+
+// --- Display colour
+// ------------------------------------------------------------------------------------
+
+// Index 0 in a shadow frame is shown as the paired frame's grey; index 1 and every other index,
+// and index 0 outside shadow mode, as its own colour.
+TEST(DrawingTools, DisplayColourUsesTheBackdropOnlyForIndexZeroInShadowMode) {
+  TToolsWindow w(3, 2, 2, 0);
+  (*w.Editor.Frames[0])[2][1] = 77;
+  w.ShowFrame(1);
+  EXPECT_EQ(w.Editor.DisplayColour(2, 1, 0), TestColour(0));
+  w.Editor.ShadowMode = true;
+  w.Editor.PairedFrame = 0;
+  EXPECT_EQ(w.Editor.DisplayColour(2, 1, 0), TestGrey(77));
+  EXPECT_EQ(w.Editor.DisplayColour(2, 1, 1), TestColour(1));
+  EXPECT_EQ(w.Editor.DisplayColour(2, 1, 200), TestColour(200));
+}
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The undo journal driven as a user drives it: pointer strokes on the frame view and Ctrl+Z.
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+
 #include "ToolsWindow.h"
 
 namespace {
@@ -45,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Zooms, UndoAtZoom, ::testing::Values(1, 4));
 
 TEST(Undo, TwoChangesOfOnePixelAreRevertedOneAtATime) {
   TToolsWindow w(8, 6, 1, 5);
-  w.Click(w.Cell(4, 4));                  // 5 -> 16
+  w.Click(w.Cell(4, 4));                   // 5 -> 16
   w.Click(w.Cell(4, 4), Qt::RightButton);  // 16 -> 3
   w.CtrlZ();
   EXPECT_EQ(w.At(4, 4), 16);
@@ -85,7 +87,7 @@ TEST(Undo, RevertsAWholeFillAtOnce) {
   TToolsWindow w(8, 6, 1, 5);
   w.ShowFrame(0, 4);
   for (int y = 0; y < 6; ++y) w.Canvas()[4][y] = 9;  // a wall: the fill stays left of it
-  w.Click(w.Cell(6, 1));                              // a brush change before the fill
+  w.Click(w.Cell(6, 1));                             // a brush change before the fill
   w.Editor.btnFillClick();
   w.Click(w.Cell(1, 1));
   w.Editor.btnPaintClick();
@@ -147,3 +149,28 @@ TEST(Undo, WorksInTheMiddleOfAStroke) {
 }
 
 }  // namespace
+
+// The journal covers the frame on screen only: a zoom step or a frame step empties it, and Ctrl+Z
+// afterwards changes nothing.
+TEST(Undo, DoesNothingAfterAZoomStep) {
+  TToolsWindow w(8, 6);
+  w.Click(w.Cell(2, 2));
+  QTest::mouseClick(w.Editor.btnZoomIn, Qt::LeftButton);
+  ASSERT_EQ(w.Editor.Zoom, 2);
+  EXPECT_TRUE(w.Editor.UndoList.empty());
+  w.CtrlZ();
+  EXPECT_EQ(w.At(2, 2), 16);
+  EXPECT_EQ(w.CellColour(w.Screen(), 2, 2), TestColour(16));
+}
+
+TEST(Undo, DoesNothingAfterAFrameStep) {
+  TToolsWindow w(8, 6, 3, 5);
+  w.Editor.btnNextFrame->setEnabled(true);
+  w.Click(w.Cell(2, 2));
+  QTest::mouseClick(w.Editor.btnNextFrame, Qt::LeftButton);
+  ASSERT_EQ(w.Editor.CurrentFrame, 1);
+  EXPECT_TRUE(w.Editor.UndoList.empty());
+  w.CtrlZ();
+  EXPECT_EQ((*w.Editor.Frames[0])[2][2], 16);
+  EXPECT_EQ((*w.Editor.Frames[1])[2][2], 5);
+}

@@ -17,11 +17,13 @@
 // Every index gets a colour of its own and a grey of its own, so a screen pixel tells which one
 // was drawn.
 inline TColor TestColour(int i) { return RGBColour(i, 255 - i, (i * 37) & 0xFF); }
-inline TColor TestGrey(int i) { return RGBColour((i * 53) & 0xFF, (i * 53) & 0xFF, (i * 53 + 1) & 0xFF); }
+inline TColor TestGrey(int i) {
+  return RGBColour((i * 53) & 0xFF, (i * 53) & 0xFF, (i * 53 + 1) & 0xFF);
+}
 
 // Collects the regions the frame view is asked to repaint.
 class TPaintRecorder : public QObject {
-public:
+ public:
   QRegion Painted;
   int Paints = 0;
   bool eventFilter(QObject*, QEvent* event) override {
@@ -34,7 +36,7 @@ public:
 };
 
 class TToolsWindow {
-public:
+ public:
   TScriptedPlatform Platform;
   TSHPEditor Editor{Platform};
   TPaintRecorder Recorder;
@@ -64,13 +66,12 @@ public:
     QApplication::processEvents();
   }
 
-  // What the view's refresh does for a frame: bind it and size the view.
+  // Puts frame `frame` on screen at `zoom` through the view's own refresh, which binds the frame,
+  // sizes the view and empties the journal.
   void ShowFrame(int frame, int zoom = 1) {
     Editor.CurrentFrame = frame;
     Editor.Zoom = zoom;
-    Editor.ActiveCanvas = Editor.Frames[frame].get();
-    Editor.imgEdit->resize(Editor.FrameWidth * zoom, Editor.FrameHeight * zoom);
-    Editor.ClearUndo();
+    Editor.RefreshView();
   }
 
   T_SHP_Canvas& Canvas() { return *Editor.ActiveCanvas; }
@@ -125,7 +126,7 @@ public:
     return Recorder.Painted;
   }
 
-private:
+ private:
   void Send(QEvent::Type type, QPoint p, Qt::MouseButton b) {
     if (type == QEvent::MouseButtonPress) held_ |= b;
     if (type == QEvent::MouseButtonRelease) held_ &= ~Qt::MouseButtons(b);
