@@ -25,6 +25,9 @@ TEST_P(UndoAtZoom, RevertsOnePixelAndRedrawsItsCell) {
   const int z = GetParam();
   EXPECT_EQ(w.Repainted(), QRegion(QRect(3 * z, 2 * z, z, z)));
   EXPECT_EQ(w.CellColour(w.Screen(), 3, 2), TestColour(5));
+  // Undoing the only change does not make the document unchanged: closing still asks.
+  EXPECT_FALSE(w.Editor.FormCloseQuery());
+  EXPECT_EQ(w.Platform.Confirmations.size(), 1);
 }
 
 // In a shadow frame an index 0 brought back by Undo shows the paired frame's grey.
