@@ -12,7 +12,7 @@ int64_t FloorDiv(int64_t a, int64_t b) {
 // arithmetic, so the stamp never depends on the floating-point rounding mode in force.
 int64_t RoundHalfEvenOfHalves(int64_t twice) {
   const int64_t floor = FloorDiv(twice, 2);
-  if (twice % 2 == 0) return floor;         // a whole number
+  if (twice % 2 == 0) return floor;             // a whole number
   return (floor % 2 == 0) ? floor : floor + 1;  // exactly halfway: take the even one
 }
 

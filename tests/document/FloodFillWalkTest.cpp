@@ -68,10 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}}},
         TFillCase{"SinglePixelFrame", {"5"}, 0, 0, {{0, 0}}},
         // A start outside the canvas visits nothing, on every side.
-        TFillCase{"OutsideLeft", {"00"}, -1, 0, {}},
-        TFillCase{"OutsideRight", {"00"}, 2, 0, {}},
-        TFillCase{"OutsideAbove", {"00"}, 0, -1, {}},
-        TFillCase{"OutsideBelow", {"00"}, 0, 1, {}}),
+        TFillCase{"OutsideLeft", {"00"}, -1, 0, {}}, TFillCase{"OutsideRight", {"00"}, 2, 0, {}},
+        TFillCase{"OutsideAbove", {"00"}, 0, -1, {}}, TFillCase{"OutsideBelow", {"00"}, 0, 1, {}}),
     [](const ::testing::TestParamInfo<TFillCase>& info) { return std::string(info.param.Name); });
 
 // The nested walk the work list stands for, on small canvases only.
