@@ -2,7 +2,7 @@
 // files the editor refuses, with the same words.
 #include <string>
 
-#include "shp/Errors.h"
+#include "document/FrameSize.h"
 #include "tools/shp_tool.h"
 
 TLoadedSprite::TLoadedSprite(const std::string& fileName) {
@@ -10,13 +10,7 @@ TLoadedSprite::TLoadedSprite(const std::string& fileName) {
   count_ = reader_.ImageCount();
   width_ = reader_.Width();
   height_ = reader_.Height();
-  // With no columns the height sizes nothing, so only a negative width, or a negative height
-  // under a positive width, leaves frames that cannot be made.
-  if (count_ > 0 && (width_ < 0 || (height_ < 0 && width_ > 0))) {
-    throw ERangeError("Cannot open \"" + fileName + "\": its frames are " + std::to_string(width_) +
-                      " x " + std::to_string(height_) +
-                      " pixels, and a frame cannot have a negative size.");
-  }
+  CheckFrameSize(fileName, count_, width_, height_);
   for (int i = 0; i < count_; ++i) {
     if (!reader_.IsValid(i)) {
       blank_.Reset(width_, height_);

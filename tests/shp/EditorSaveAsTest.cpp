@@ -16,8 +16,11 @@
 #include "app/EditorApplication.h"
 #include "app/EditorFormUnit.h"
 #include "shp/Errors.h"
+#include "shp/SHP_TS.h"
+#include "shp/ShpLayout.h"
 #include "shp/ShpWriter.h"
 #include "support/ScriptedPlatform.h"
+#include "support/ShpFixture.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -179,4 +182,29 @@ TEST_F(EditorSaveAs, SavingThroughALinkReplacesTheLinkedFileAndKeepsItsPermissio
   ASSERT_EQ(stat(real.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0640u);
   EXPECT_EQ(editor.SaveDialog1.FileName, QStringLiteral("link.shp"));
+}
+
+// A file opened with run-length frames goes back out raw, each frame cropped to its content.
+TEST_F(EditorSaveAs, OpenedRunLengthFramesAreSavedRaw) {
+  TShpFixture shp(9, 7);
+  shp.AddRunLengthPixels(2, 1, {{0, 5, 5, 0}, {6, 0, 0, 0}});
+  shp.AddRunLengthPixels(0, 0, {{0, 0, 0}, {0, 0, 1}});
+  const std::string opened = shp.WriteTo(folder.File("compressed.shp"));
+  editor.LoadSHP(QString::fromStdString(opened));
+  const std::vector<T_SHP_Canvas> loaded = Pixels();
+
+  SaveAs(folder.File("raw.shp"));
+
+  const std::vector<uint8_t> saved = TTempDir::Read(folder.File("raw.shp"));
+  EXPECT_EQ(saved, ExpectedBytes());
+  ASSERT_EQ(saved.size(), 8u + 2 * 24 + 2 * 3 + 1);
+  for (int i = 0; i < 2; ++i)
+    EXPECT_EQ(ReadInt32(saved.data() + 8 + 24 * i + 8), 0) << "image " << i << " compression";
+  const TSHPImageHeader first{saved.data() + 8};
+  EXPECT_EQ(std::vector<int>({first.X(), first.Y(), first.CX(), first.CY()}),
+            std::vector<int>({2, 1, 3, 2}));
+  TSHP_TS reader;
+  reader.LoadFromFile(folder.File("raw.shp"));
+  ASSERT_EQ(reader.ImageCount(), 2);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(reader.Image(i), loaded[i]) << "frame " << i;
 }

@@ -10,6 +10,8 @@
 #include "shp/ShpLayout.h"
 #include "shp/ShpWriter.h"
 #include "support/ShpFixture.h"
+#include "support/TempDir.h"
+#include "tools/SampleData.h"
 
 namespace {
 
@@ -106,4 +108,26 @@ TEST(WriterRoundTrip, FramesWithoutContentComeBackInvalidAndBlank) {
   EXPECT_FALSE(reader.IsValid(0));
   EXPECT_TRUE(reader.IsValid(1));
   ExpectSameFrames(reader, 9, 9, frames);
+}
+
+// The demo sprite shipped beside the editor, raw and run-length frames alike, read back from the
+// file the sample generator writes.
+TEST(WriterRoundTrip, SampleSpriteComesBackUnchanged) {
+  TTempDir folder;
+  ASSERT_EQ(WriteSampleData(folder.Path().string()), "");
+  TSHP_TS opened;
+  opened.LoadFromFile(folder.File(kSampleSpriteFile));
+  const TSampleSprite sample = SampleSprite();
+  ASSERT_EQ(opened.ImageCount(), static_cast<int>(sample.Frames.size()));
+  const TFrames frames = FramesOf(opened);
+
+  TSHP_TS reread;
+  reread.LoadFromBytes(BuildShpBytes(ViewOf(sample.Width, sample.Height, frames)), "saved.shp");
+  ASSERT_EQ(reread.ImageCount(), static_cast<int>(sample.Frames.size()));
+  const TFrames back = FramesOf(reread);
+  for (int i = 0; i < reread.ImageCount(); ++i) {
+    EXPECT_EQ(opened.IsCompressed(i), static_cast<bool>(sample.RunLength[i])) << "frame " << i;
+    EXPECT_FALSE(reread.IsCompressed(i)) << "frame " << i;
+    EXPECT_EQ(*back[i], sample.Frames[i]) << "frame " << i;
+  }
 }
