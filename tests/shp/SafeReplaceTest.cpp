@@ -144,12 +144,34 @@ TEST(SafeReplace, FailuresLeaveTheTargetAsItWasAndNoTemporaryFile) {
   EXPECT_EQ(Names(folder.Path()), before);
 }
 
+// The superuser may write any file, so when the suite runs as root the check runs in a child
+// process that has given up its privileges for those of "nobody".
 TEST(SafeReplace, RefusesAFileTheUserMayNotWrite) {
-  if (geteuid() == 0) GTEST_SKIP() << "the superuser may write any file";
   TTempDir folder;
   const std::string target = folder.Write("locked.shp", kOld);
   ASSERT_EQ(chmod(target.c_str(), 0444), 0);
-  EXPECT_NE(FailureOf(target).find("Permission denied"), std::string::npos);
+  if (geteuid() != 0) {
+    EXPECT_NE(FailureOf(target).find("Permission denied"), std::string::npos);
+  } else {
+    // The folder itself stays writable for everyone, so only the file's own mode can refuse.
+    ASSERT_EQ(chmod(folder.Path().c_str(), 0777), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const uid_t nobody = 65534;
+      if (setgid(nobody) != 0 || setuid(nobody) != 0) _exit(3);
+      try {
+        ReplaceFileSafely(target, ProduceNew);
+      } catch (const EInOutError& failure) {
+        _exit(std::string(failure.what()).find("Permission denied") != std::string::npos ? 0 : 4);
+      }
+      _exit(5);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "3: could not become nobody, 4: other message, 5: no failure";
+  }
   EXPECT_EQ(TTempDir::Read(target), kOld);
   EXPECT_EQ(Names(folder.Path()), (std::set<std::string>{"locked.shp"}));
 }
