@@ -1,11 +1,65 @@
 // The sprite document: loading a file into the frames and the shadow-frame decision.
+#include <QFile>
 #include <QPainter>
+#include <string>
 
 #include "app/Controls.h"
 #include "app/EditorFormUnit.h"
+#include "document/FrameReplacement.h"
 #include "document/ShadowFrame.h"
+#include "shp/Errors.h"
+#include "shp/SHP_TS.h"
 
-void TSHPEditor::LoadSHP(const QString&) {}
+namespace {
+// Frames can be sized unless a file with images gives a negative width, or a negative height with
+// a positive width (with no columns the height sizes nothing).
+void CheckFrameSize(const QString& fileName, int count, int width, int height) {
+  if (count <= 0) return;
+  if (width < 0 || (height < 0 && width > 0)) {
+    throw ERangeError("Cannot open \"" + fileName.toStdString() + "\": its frames are " +
+                      std::to_string(width) + " x " + std::to_string(height) +
+                      " pixels, and a frame cannot have a negative size.");
+  }
+}
+
+// Everything up to and including the last separator, and what follows it.
+QString FolderOf(const QString& path) { return path.left(path.lastIndexOf(QLatin1Char('/')) + 1); }
+QString NameOf(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
+}  // namespace
+
+void TSHPEditor::LoadSHP(const QString& fileName) {
+  // Everything that can fail comes first, while the document is still untouched: reading and
+  // decoding the file, the size check and making the new frames.
+  const std::string localName = QFile::encodeName(fileName).toStdString();
+  TSHP_TS reader;
+  reader.LoadFromFile(localName);
+  const int count = reader.ImageCount();
+  const int width = reader.Width();
+  const int height = reader.Height();
+  CheckFrameSize(fileName, count, width, height);
+  TFrameReplacement replacement(
+      fileName.toStdString(), Frames.size(), count, width, height,
+      [&reader](int i) -> T_SHP_Canvas* { return reader.IsValid(i) ? &reader.Image(i) : nullptr; });
+
+  FrameWidth = width;
+  FrameHeight = height;
+  FrameCount = count;
+  replacement.ApplyTo(Frames);
+  if (FrameCount == 0) ActiveCanvas = nullptr;
+  ResetZoom();
+  Modified = false;
+  CurrentFrame = 0;
+  // The first repaint of the new frames must not show a backdrop taken from the old document.
+  ShadowMode = false;
+  RefreshView();
+  reader.FreeImages();
+
+  OpenDialog1.InitialDir = FolderOf(fileName);
+  SaveDialog1.InitialDir = FolderOf(fileName);
+  SaveDialog1.FileName = NameOf(fileName);
+  btnPrevFrameClick();
+  ClearUndo();
+}
 
 bool TSHPEditor::IsShadowFrame() {
   // A document without frames has nothing to read, and nothing in it is above 1.

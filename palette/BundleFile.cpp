@@ -13,8 +13,9 @@ static_assert(sizeof(off_t) >= 8, "bundle offsets beyond 2 GiB need a 64-bit off
 
 namespace {
 class TReadOnlyFile {
-public:
-  explicit TReadOnlyFile(const std::string& name) : fd_(::open(name.c_str(), O_RDONLY | O_CLOEXEC)) {}
+ public:
+  explicit TReadOnlyFile(const std::string& name)
+      : fd_(::open(name.c_str(), O_RDONLY | O_CLOEXEC)) {}
   ~TReadOnlyFile() {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -22,15 +23,17 @@ public:
   TReadOnlyFile& operator=(const TReadOnlyFile&) = delete;
   int Handle() const { return fd_; }
 
-private:
+ private:
   int fd_;
 };
 
 std::string Quoted(const std::string& fileName) { return "\"" + fileName + "\""; }
 
 [[noreturn]] void Fail(const std::string& fileName, int32_t position, const std::string& why) {
-  throw EInOutError("Cannot read palette position " + std::to_string(position) +
-                    " from the palette bundle file " + Quoted(fileName) + ": " + why);
+  // The configuration counts palettes from 1; say both, so the faulty entry is easy to find.
+  throw EInOutError("Cannot read the palette at position " + std::to_string(position) +
+                    " (palette number " + std::to_string(int64_t{position} + 1) +
+                    ") from the palette bundle file " + Quoted(fileName) + ": " + why);
 }
 }  // namespace
 

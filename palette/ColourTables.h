@@ -41,12 +41,12 @@ const TColourTables& FallbackTables();
 // The generator behind the fallback palette: a 32-bit linear congruential generator starting at
 // state 0; each draw yields the top byte of the new state.
 class TPaletteGenerator {
-public:
+ public:
   uint8_t Draw() {
     state_ = state_ * 134775813u + 1u;  // unsigned arithmetic wraps modulo 2^32
     return static_cast<uint8_t>(state_ >> 24);
   }
 
-private:
+ private:
   uint32_t state_ = 0;
 };

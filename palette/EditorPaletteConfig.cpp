@@ -39,9 +39,8 @@ QString DisplayName(const std::string& entryName) {
 void ReadPaletteList(TSHPEditor& editor, const std::vector<TIniLine>& lines,
                      const std::string& configFolder) {
   QComboBox& selector = *editor.cboPalette;
-  editor.BundleFile =
-      QFile::decodeName(QByteArray::fromStdString(configFolder)) +
-      QString::fromStdString(FindIniValue(lines, "DefaultBundleFile").value_or(""));
+  editor.BundleFile = QFile::decodeName(QByteArray::fromStdString(configFolder)) +
+                      QString::fromStdString(FindIniValue(lines, "DefaultBundleFile").value_or(""));
   if (!QFileInfo(editor.BundleFile).isFile()) return;
 
   int32_t bundleCount = 0, defaultNumber = 0;
@@ -55,13 +54,16 @@ void ReadPaletteList(TSHPEditor& editor, const std::vector<TIniLine>& lines,
   // with no entry lines, so the first entry still loads (as palette number 0).
   const std::size_t present = lines.size() > kFirstEntry ? lines.size() - kFirstEntry : 0;
   std::vector<int32_t>& numbers = editor.BundlePalettes;
-  numbers.assign(
-      std::max<std::size_t>(1, std::min(static_cast<std::size_t>(bundleCount), present)), 0);
+  numbers.assign(std::max<std::size_t>(1, std::min(static_cast<std::size_t>(bundleCount), present)),
+                 0);
   int selection = 0;
   for (int32_t i = 0; i < bundleCount; ++i) {
     const std::size_t position = kFirstEntry + static_cast<std::size_t>(i);
     if (position >= lines.size()) return;
     selector.addItem(DisplayName(lines[position].Name));
+    // A combo box selects the first item put into it; the list has no selection until every entry
+    // has been read.
+    if (selector.count() == 1) selector.setCurrentIndex(-1);
     const bool read = ParseInteger(lines[position].Value, numbers[i]);
     if (numbers[i] == defaultNumber) selection = i;  // a later match wins
     if (!read) return;

@@ -177,13 +177,19 @@ bool TSHP_TS::DecodeRaw(TImageEntry& entry) {
   if (offset < 0 || offset > bufSize || cx * cy > bufSize - offset) return false;
   if (x0 < 0 || y0 < 0 || x0 + cx > canvas.Width() || y0 + cy > canvas.Height()) return false;
 
-  // The file holds rows, the canvas columns: walk the box a column at a time so the writes are
-  // contiguous and the reads step by CX.
+  // The file holds rows, the canvas columns. Transposing a band of columns at a time keeps both
+  // the rows read and the columns written in cache, which a column-at-a-time walk of a wide box
+  // does not.
+  constexpr int64_t kBand = 32;
   const uint8_t* data = Buf.data() + offset;
-  for (int64_t c = 0; c < cx; ++c) {
-    const uint8_t* src = data + c;
-    uint8_t* dst = canvas.Column(static_cast<int>(x0 + c)) + y0;
-    for (int64_t r = 0; r < cy; ++r, src += cx) dst[r] = *src;
+  uint8_t* columns[kBand];
+  for (int64_t c0 = 0; c0 < cx; c0 += kBand) {
+    const int64_t band = std::min(kBand, cx - c0);
+    for (int64_t j = 0; j < band; ++j)
+      columns[j] = canvas.Column(static_cast<int>(x0 + c0 + j)) + y0;
+    const uint8_t* src = data + c0;
+    for (int64_t r = 0; r < cy; ++r, src += cx)
+      for (int64_t j = 0; j < band; ++j) columns[j][r] = src[j];
   }
   return true;
 }
@@ -225,7 +231,11 @@ bool TSHP_TS::DecodeRunLength(TImageEntry& entry) {
     if (pos + 2 > bufSize) return false;
     int64_t budget = static_cast<int64_t>(ReadUInt16(buf + pos)) - 2;
     pos += 2;
-    int64_t n = 0;  // pixels this line has placed, counted from the start of its box row
+    // Where the line's next pixel goes: box column `column` of box row r + `spill`. Literals
+    // past the end of the box row wrap to the next row; the line's pixel count is
+    // spill * CX + column, kept in two parts so that no division is needed.
+    int64_t spill = 0;
+    int64_t column = 0;
     while (budget > 0) {
       if (pos >= bufSize) return false;
       if (buf[pos] != 0) {
@@ -236,28 +246,34 @@ bool TSHP_TS::DecodeRunLength(TImageEntry& entry) {
         const uint8_t* src = buf + pos;
         pos += m;
         budget -= m;
-        // Spilled literals continue at the left edge of the next box row, and so on.
-        int64_t left = m;
-        while (left > 0) {
-          const int64_t row = r + n / cx;
-          const int64_t column = n % cx;
-          const int64_t take = std::min(left, cx - column);
-          if (!placeSegment(row, column, take, src)) return false;
+        while (m > 0) {
+          const int64_t take = std::min(m, cx - column);
+          if (!placeSegment(r + spill, column, take, src)) return false;
           src += take;
-          left -= take;
-          n += take;
+          m -= take;
+          column += take;
+          if (column == cx) {
+            column = 0;
+            ++spill;
+          }
         }
         // The run stopped at a zero code or at the end of the budget; running out of file here
         // with budget left is caught by the check at the top of the loop.
       } else {
         budget -= 2;
         if (pos + 1 >= bufSize) return false;  // the count byte is read whatever the budget
-        int64_t k = buf[pos + 1];
+        const int64_t count = buf[pos + 1];
         pos += 2;
-        if (n + k > cx) k = std::max<int64_t>(cx - n, 0);
+        // Transparent runs stop at the end of the box row and place nothing once the line has
+        // filled its row.
+        const int64_t k = spill == 0 ? std::min(count, cx - column) : 0;
         if (k > 0) {
-          if (!placeSegment(r, n, k, nullptr)) return false;
-          n += k;
+          if (!placeSegment(r, column, k, nullptr)) return false;
+          column += k;
+          if (column == cx) {
+            column = 0;
+            spill = 1;
+          }
         }
       }
     }

@@ -52,7 +52,8 @@ class TSHP_TS {
   bool IsCompressed(int index) const;    // low 16 bits of Compression are 3
   bool IsValid(int index) const;         // positive CX, CY and decoded without failure
   bool HasImageHeader(int index) const;  // the 24-byte header lies wholly inside the file
-  // The image's header, read in place; only when HasImageHeader (throws ERangeError otherwise).
+  // The image's header, read in place (good while this reader holds the file); only when
+  // HasImageHeader (throws ERangeError otherwise).
   TSHPImageHeader ImageHeaderOf(int index) const;
 
   // Drops every entry together with its canvas.

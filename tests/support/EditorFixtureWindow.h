@@ -1,13 +1,17 @@
 #pragma once
 // A window for tests that need a document on screen: a TSHPEditor on a scripted platform, shown
 // on the offscreen platform so that repaints run at once. FormCreate is not run; a test puts its
-// document in place either through the real load (WriteFile + Load) or directly (ShowFrames),
-// and reads the frame view back with Grab.
+// document in place either through the real load (Load, from a TShpFixture or a file) or directly
+// (ShowFrames), and reads the frame view back with Grab.
 //
 //   TEditorFixtureWindow w;
 //   w.UseDistinctColours();
 //   w.ShowFrames({MakeCanvas(3, 2, [](int x, int y) { return x + y; })});
 //   EXPECT_EQ(w.Grab().pixel(0, 0), w.ColourOf(0));
+//
+//   TShpFixture sprite(4, 3);
+//   sprite.AddRaw(0, 0, {{5, 6}, {7, 8}});
+//   w.Load("a.shp", sprite);  // LoadSHP, as File > Open runs it
 #include <QApplication>
 #include <QFile>
 #include <QImage>
@@ -22,6 +26,7 @@
 #include "app/EditorFormUnit.h"
 #include "shp/Canvas.h"
 #include "support/ScriptedPlatform.h"
+#include "support/ShpFixture.h"
 #include "support/TempDir.h"
 
 // A width x height canvas whose pixel (x, y) is index(x, y).
@@ -54,6 +59,13 @@ struct TEditorFixtureWindow {
 
   // The real load of a file, exactly as File > Open does it after the dialog.
   void Load(const std::string& path) const { Editor->LoadSHP(QFile::decodeName(path.c_str())); }
+
+  // Writes the sprite to a file of that name in the test's folder and loads it; returns the path.
+  std::string Load(const std::string& name, const TShpFixture& sprite) const {
+    const std::string path = WriteFile(name, sprite.Bytes());
+    Load(path);
+    return path;
+  }
 
   // Puts frames in place without a file: the frame size is that of the first frame, Modified is
   // cleared, the shadow rule is decided for frame current and the view refreshed. Zoom and the

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QTest>
+
+#include "app/Controls.h"
+#include "app/EditorFormUnit.h"
+#include "palette/ColourTables.h"
+#include "palette/PaletteFixtures.h"
+#include "shp/Errors.h"
+#include "support/ScriptedPlatform.h"
+
+namespace {
+// Counts the paint events a widget receives, to tell a repaint done at once from none at all.
+class TPaintCounter : public QObject {
+ public:
+  explicit TPaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  int Count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++Count;
+    return false;
+  }
+};
+
+QRgb PixelOf(TColor c) { return qRgb(RedOf(c), GreenOf(c), BlueOf(c)); }
+
+class ColourTablesWindow : public ::testing::Test {
+ protected:
+  void ShowWindow() {
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    editor.cnvPalette->setGeometry(4, 4, 80, 320);
+    QCoreApplication::processEvents();
+  }
+  TTempDir dir;
+  TScriptedPlatform platform;
+  TSHPEditor editor{platform};
+};
+}  // namespace
+
+TEST_F(ColourTablesWindow, TablesStartBlackAndFallbackIsTheSameForEveryWindow) {
+  for (int i = 0; i < 256; ++i) ASSERT_EQ(editor.Colours[i] | editor.Greys[i], 0u) << i;
+  TSHPEditor second(platform);
+  editor.RandomPalette();
+  second.RandomPalette();
+  EXPECT_EQ(editor.Colours[0], RGBColour(0, 8, 220));
+  EXPECT_EQ(editor.Greys[0], RGBColour(76, 76, 76));
+  EXPECT_EQ(editor.Colours[1], RGBColour(51, 69, 171));
+  EXPECT_EQ(editor.Greys[1], RGBColour(97, 97, 97));
+  EXPECT_EQ(editor.Colours[255], RGBColour(228, 121, 35));
+  EXPECT_EQ(editor.Greys[255], RGBColour(128, 128, 128));
+  EXPECT_EQ(second.Colours, editor.Colours);
+  EXPECT_EQ(second.Greys, editor.Greys);
+}
+
+TEST_F(ColourTablesWindow, BundlePaletteRepaintsGridAndViewAtOnceButNotTheSwatches) {
+  ShowWindow();
+  const std::string bundle = WriteBundle(dir, "bundle.dat", 2);
+  editor.LoadBundlePalette(QString::fromStdString(bundle), 0);
+  editor.SetActiveColour(true, 5);
+  editor.SetActiveColour(false, 40);
+  QCoreApplication::processEvents();
+
+  TPaintCounter gridPaints(editor.cnvPalette), viewPaints(editor.imgEdit);
+  editor.LoadBundlePalette(QString::fromStdString(bundle), 1);
+  EXPECT_GE(gridPaints.Count, 1);
+  EXPECT_GE(viewPaints.Count, 1);
+  EXPECT_TRUE(HoldsBundlePalette(editor, 1));
+  EXPECT_EQ(editor.pnlColourLeft->Colour(), BundleColour(0, 5));
+  EXPECT_EQ(editor.pnlColourRight->Colour(), BundleColour(0, 40));
+  const QImage grid = editor.cnvPalette->grab().toImage();
+  EXPECT_EQ(grid.pixel(5, 55), PixelOf(BundleColour(1, 5)));  // column 0, row 5
+}
+
+TEST_F(ColourTablesWindow, FailedReadKeepsTablesAndScreen) {
+  ShowWindow();
+  const std::string bundle = WriteBundle(dir, "bundle.dat", 2);
+  editor.LoadBundlePalette(QString::fromStdString(bundle), 1);
+  QCoreApplication::processEvents();
+
+  const std::pair<std::string, int32_t> failures[] = {
+      {dir.File("missing.dat"), 0}, {bundle, -1}, {bundle, 2}, {bundle, 5592406}};
+  for (const auto& [file, position] : failures) {
+    SCOPED_TRACE(file + " at " + std::to_string(position));
+    TPaintCounter gridPaints(editor.cnvPalette), viewPaints(editor.imgEdit);
+    try {
+      editor.LoadBundlePalette(QString::fromStdString(file), position);
+      ADD_FAILURE() << "no error raised";
+    } catch (const EInOutError& e) {
+      EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(HoldsBundlePalette(editor, 1));
+    EXPECT_EQ(gridPaints.Count, 0);
+    EXPECT_EQ(viewPaints.Count, 0);
+  }
+}
+
+TEST_F(ColourTablesWindow, BackdropGreyIsTheGreyOfThePairedFramesIndex) {
+  for (int i = 0; i < 256; ++i) editor.Greys[i] = RGBColour(i, i, i);
+  for (int f = 0; f < 4; ++f) editor.Frames.push_back(std::make_unique<T_SHP_Canvas>(3, 2));
+  (*editor.Frames[1])[2][1] = 77;
+  (*editor.Frames[3])[2][1] = 5;
+  editor.PairedFrame = 1;
+  EXPECT_EQ(editor.BackdropGrey(2, 1), RGBColour(77, 77, 77));
+  EXPECT_EQ(editor.BackdropGrey(0, 0), RGBColour(0, 0, 0));
+}
