@@ -78,6 +78,7 @@ TEST_F(WindowControls, BrushSizeIsSteppedNeverTyped) {
   QTest::keyClick(keys, Qt::Key_End);
   QTest::keyClick(keys, Qt::Key_Backspace);
   QApplication::clipboard()->setText(QStringLiteral("3"));
+  QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(keys, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(spin->value(), 1);
   EXPECT_EQ(spin->text(), QStringLiteral("1"));
