@@ -223,7 +223,7 @@ private:
   // --- start-up (app/EditorStartup.cpp) ---
   // --- sprite document (document/EditorDocument.cpp) ---
   // --- drawing tools (document/EditorDrawingTools.cpp) ---
-  // Cells changed during an undo batch, gathered so the view is updated once.
+  // Cells changed during an undo batch, gathered so the view is updated once; in frame cells.
   bool dirtyPending_ = false;
   QRect dirtyCells_;
   // Set while Undo reverts a group: its cells are gathered the same way.

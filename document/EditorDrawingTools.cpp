@@ -32,15 +32,22 @@ TColor TSHPEditor::DisplayColour(int x, int y, int c) const {
 
 void TSHPEditor::DrawCell(int x, int y) {
   if (imgEdit == nullptr) return;
-  const QRect cell(x * Zoom, y * Zoom, Zoom, Zoom);
   // The view paints every cell from the canvas, so drawing a cell means asking for it to be
-  // repainted. Many cells changed in one operation are gathered into one request.
+  // repainted. Many cells changed in one operation are gathered, in frame cells, into the one
+  // rectangle that spans them and asked for once.
   if (UndoBatch || gatherCells_) {
-    dirtyCells_ = dirtyPending_ ? dirtyCells_.united(cell) : cell;
-    dirtyPending_ = true;
+    if (!dirtyPending_) {
+      dirtyCells_.setCoords(x, y, x, y);
+      dirtyPending_ = true;
+    } else {
+      if (x < dirtyCells_.left()) dirtyCells_.setLeft(x);
+      if (x > dirtyCells_.right()) dirtyCells_.setRight(x);
+      if (y < dirtyCells_.top()) dirtyCells_.setTop(y);
+      if (y > dirtyCells_.bottom()) dirtyCells_.setBottom(y);
+    }
     return;
   }
-  imgEdit->update(cell);
+  imgEdit->update(x * Zoom, y * Zoom, Zoom, Zoom);
 }
 
 void TSHPEditor::FlushDirtyCells() {
@@ -48,7 +55,9 @@ void TSHPEditor::FlushDirtyCells() {
   dirtyPending_ = false;
   const QRect cells = dirtyCells_;
   dirtyCells_ = QRect();
-  if (imgEdit != nullptr) imgEdit->update(cells);
+  if (imgEdit != nullptr)
+    imgEdit->update(cells.left() * Zoom, cells.top() * Zoom, cells.width() * Zoom,
+                    cells.height() * Zoom);
 }
 
 void TSHPEditor::PutPixel(int x, int y, uint8_t colour) {

@@ -1,9 +1,13 @@
 // The undo journal driven as a user drives it: pointer strokes on the frame view and Ctrl+Z.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QPushButton>
+#include <string>
 
 #include "ToolsWindow.h"
+#include "support/ShpFixture.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -176,4 +180,39 @@ TEST(Undo, DoesNothingAfterAFrameStep) {
   w.CtrlZ();
   EXPECT_EQ((*w.Editor.Frames[0])[2][2], 16);
   EXPECT_EQ((*w.Editor.Frames[1])[2][2], 5);
+}
+
+// A completed load empties the journal: Ctrl+Z cannot write an old index into the new frames.
+TEST(Undo, DoesNothingAfterALoad) {
+  TToolsWindow w(8, 6);
+  w.Click(w.Cell(2, 2));
+  ASSERT_EQ(w.Editor.UndoList.size(), 1u);
+
+  TTempDir folder;
+  TShpFixture shp(8, 6);
+  shp.AddRaw(0, 0, TPixelRows(6, std::vector<uint8_t>(8, 9)));
+  w.Editor.LoadSHP(QString::fromStdString(shp.WriteTo(folder.File("nine.shp"))));
+  ASSERT_EQ(w.At(2, 2), 9);
+  EXPECT_TRUE(w.Editor.UndoList.empty());
+  w.CtrlZ();
+  EXPECT_EQ(w.At(2, 2), 9);
+}
+
+// Ctrl+Z reverts the change whichever control has the focus, also those with an undo of their own.
+TEST(Undo, CtrlZReachesUndoFromTheBrushSizeAndThePaletteSelector) {
+  TToolsWindow w(8, 6);
+  w.Editor.cboPalette->addItem(QStringLiteral("one"));
+  w.Editor.cboPalette->addItem(QStringLiteral("two"));
+  for (QWidget* control :
+       {static_cast<QWidget*>(w.Editor.spnBrushSize), static_cast<QWidget*>(w.Editor.cboPalette)}) {
+    ASSERT_TRUE(control->isVisible()) << qPrintable(control->objectName());
+    w.Click(w.Cell(4, 3));
+    ASSERT_EQ(w.At(4, 3), 16);
+    control->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), control);
+    w.CtrlZ();
+    EXPECT_EQ(w.At(4, 3), 0) << qPrintable(control->objectName());
+  }
+  EXPECT_EQ(w.Editor.spnBrushSize->value(), 1);
+  EXPECT_EQ(w.Editor.BrushSize, 1);
 }
