@@ -2,13 +2,17 @@
 // The application object. A failure that leaves any event handler is caught here, shown in a
 // message box with its message, and the editor goes on: exceptions never cross Qt's event loop.
 #include <QApplication>
+#include <exception>
 
 class TEditorPlatform;
 
 class TEditorApplication : public QApplication {
 public:
   TEditorApplication(int& argc, char** argv);
+  // Where failures are reported. Until one is set, events are delivered as Qt delivers them and
+  // a failure goes on to the caller, which is what a test runner wants to see.
   void SetPlatform(TEditorPlatform* platform) { platform_ = platform; }
+  TEditorPlatform* Platform() const { return platform_; }
   bool notify(QObject* receiver, QEvent* event) override;
 
 private:

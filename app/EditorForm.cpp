@@ -1,4 +1,6 @@
-// The window as designed: its controls, their places, texts and settings, the menu and dialogs.
+// The window as designed: its controls, their places, texts and settings, the menu and dialogs,
+// and the fitting of the palette selector into its strip.
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -7,38 +9,96 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QToolButton>
+#include <array>
 
 #include "app/Controls.h"
 #include "app/EditorFormUnit.h"
 
 namespace {
 const QString kFilter = QStringLiteral("SHP files|*.shp|MIX files|*.mix|All files|*.*");
+const QColor kHeaderColour(0, 0, 128);
 
-QLabel* HeaderLabel(QWidget* parent, const QString& text, int x, int y, int w) {
-  auto* label = new QLabel(text, parent);
-  label->setGeometry(x, y, w, 16);
+// The rows of the palette selector's drop-down list are 13 pixels high.
+class TFixedRowHeight : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return QSize(QStyledItemDelegate::sizeHint(option, index).width(), 13);
+  }
+};
+
+template <typename T>
+T* Named(T* control, const char* name) {
+  control->setObjectName(QString::fromLatin1(name));
+  return control;
+}
+
+// A section header: navy strip 16 high along the top of its panel, white text centred.
+QLabel* HeaderLabel(QWidget* parent, const char* name, const QString& text) {
+  auto* label = Named(new QLabel(text, parent), name);
+  label->resize(label->width(), 16);
   label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   label->setAutoFillBackground(true);
   QPalette pal = label->palette();
-  pal.setColor(QPalette::Window, QColor(0, 0, 128));
+  pal.setColor(QPalette::Window, kHeaderColour);
   pal.setColor(QPalette::WindowText, Qt::white);
   label->setPalette(pal);
   SetAlign(label, TAlign::Top);
   return label;
 }
 
-TPanel* Panel(QWidget* parent, const char* name, int x, int y, int w, int h) {
-  auto* panel = new TPanel(parent);
-  panel->setObjectName(QString::fromLatin1(name));
-  panel->setGeometry(x, y, w, h);
+// A plain label that takes the size of its text.
+QLabel* TextLabel(QWidget* parent, const char* name, const QString& text, int x, int y) {
+  auto* label = Named(new QLabel(text, parent), name);
+  label->move(x, y);
+  label->adjustSize();
+  return label;
+}
+
+// A label of fixed size whose text may change.
+QLabel* FixedLabel(QWidget* parent, const char* name, const QString& text, QRect geometry) {
+  auto* label = Named(new QLabel(text, parent), name);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label->setGeometry(geometry);
+  return label;
+}
+
+TPanel* Panel(QWidget* parent, const char* name, QRect geometry, TBevel outer = TBevel::Raised) {
+  auto* panel = Named(new TPanel(parent), name);
+  panel->setGeometry(geometry);
+  panel->SetBevels(outer);
   return panel;
 }
 
-template <typename T>
-T* Named(T* control, const char* name) {
-  control->setObjectName(QString::fromLatin1(name));
-  return control;
+TSpeedButton* SpeedButton(QWidget* parent, const char* name, QRect geometry, const char* glyph,
+                          const QString& hint) {
+  auto* button = Named(new TSpeedButton(parent), name);
+  button->setGeometry(geometry);
+  button->GroupIndex = 1;
+  button->AllowAllUp = true;
+  button->SetGlyph(LoadGlyph(QString::fromLatin1(glyph)));
+  button->setToolTip(hint);
+  return button;
+}
+
+TBitBtn* BitButton(QWidget* parent, const char* name, QRect geometry, const char* glyph,
+                   const QString& hint, bool enabled) {
+  auto* button = Named(new TBitBtn(parent), name);
+  button->setGeometry(geometry);
+  button->SetGlyph(LoadGlyph(QString::fromLatin1(glyph)));
+  button->setToolTip(hint);
+  button->setEnabled(enabled);
+  return button;
+}
+
+QLineEdit* ReadOnlyEdit(QWidget* parent, const char* name, const QString& text, QRect geometry) {
+  auto* edit = Named(new QLineEdit(text, parent), name);
+  edit->setGeometry(geometry);
+  edit->setReadOnly(true);
+  return edit;
 }
 }  // namespace
 
@@ -46,6 +106,12 @@ TSHPEditor::TSHPEditor(TEditorPlatform& platform, QWidget* parent)
     : QMainWindow(parent), platform_(platform) {
   setObjectName(QStringLiteral("SHPEditor"));
   setWindowTitle(QStringLiteral("Dravik's SHP Editor"));
+  // Asked for by name; where the font is missing the system substitutes its nearest match.
+  setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, pal.color(QPalette::Button));
+  setPalette(pal);
+
   BuildMenu();
   BuildControls();
   ConnectHandlers();
@@ -65,14 +131,13 @@ TSHPEditor::TSHPEditor(TEditorPlatform& platform, QWidget* parent)
   SaveDialog1.IsSaveDialog = true;
 
   move(191, 110);
-  resize(713, 434 + menuBar()->sizeHint().height());
+  resize(713, 434 + MainMenu1->heightForWidth(713));
 }
 
 TSHPEditor::~TSHPEditor() = default;
 
 void TSHPEditor::BuildMenu() {
-  MainMenu1 = menuBar();
-  MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+  MainMenu1 = Named(menuBar(), "MainMenu1");
   File1 = Named(MainMenu1->addMenu(QStringLiteral("&File")), "File1");
   New1 = Named(File1->addAction(QStringLiteral("&New")), "New1");
   New1->setEnabled(false);
@@ -84,101 +149,83 @@ void TSHPEditor::BuildMenu() {
   Undo1 = Named(Edit1->addAction(QStringLiteral("&Undo")), "Undo1");
   Undo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
   Undo1->setShortcutContext(Qt::WindowShortcut);
+  // Also bound to the window itself, so Ctrl+Z works whether or not the menu bar can be reached.
+  addAction(Undo1);
 }
 
 void TSHPEditor::BuildControls() {
-  auto* client = new TPanel(this);
-  client->setObjectName(QStringLiteral("ClientArea"));
+  auto* client = Named(new TPanel(this), "ClientArea");
   client->SetBevels(TBevel::None);
   client_ = client;
   setCentralWidget(client_);
   client_->resize(713, 434);
 
-  // Left: palette header, selector strip, palette grid, active colours.
-  Panel1 = Panel(client_, "Panel1", 0, 0, 89, 434);
+  // Left: palette header, selector strip, palette grid, active colours. Aligned controls are
+  // placed in the order they are aligned, so the bottom box is aligned before the grid that
+  // fills what is left.
+  Panel1 = Panel(client_, "Panel1", {0, 0, 89, 434});
   SetAlign(Panel1, TAlign::Left);
-  Label1 = Named(HeaderLabel(Panel1, QStringLiteral("Palette"), 1, 1, 87), "Label1");
-  pnlPaletteSelector = Panel(Panel1, "pnlPaletteSelector", 1, 17, 87, 24);
-  pnlPaletteSelector->SetBevels(TBevel::None);
+  Label1 = HeaderLabel(Panel1, "Label1", QStringLiteral("Palette"));
+  pnlPaletteSelector = Panel(Panel1, "pnlPaletteSelector", {1, 17, 87, 24}, TBevel::None);
   SetAlign(pnlPaletteSelector, TAlign::Top);
   cboPalette = Named(new QComboBox(pnlPaletteSelector), "cboPalette");
+  cboPalette->setEditable(false);
+  cboPalette->setItemDelegate(new TFixedRowHeight(cboPalette));
   cboPalette->setGeometry(4, 3, 129, 21);
-  Panel5 = Panel(Panel1, "Panel5", 1, 344, 87, 89);
+  Panel5 = Panel(Panel1, "Panel5", {1, 344, 87, 89});
   SetAlign(Panel5, TAlign::Bottom);
-  Panel6 = Panel(Panel1, "Panel6", 1, 41, 87, 303);
+  Panel6 = Panel(Panel1, "Panel6", {1, 41, 87, 303});
   Panel6->SetBevels(TBevel::None, TBevel::Lowered, 3);
   SetAlign(Panel6, TAlign::Client);
   cnvPalette = Named(new TPaintBox(Panel6), "cnvPalette");
-  cnvPalette->setGeometry(4, 4, 79, 295);
   SetAlign(cnvPalette, TAlign::Client);
-  Label4 = Named(HeaderLabel(Panel5, QStringLiteral("Active Colours"), 1, 1, 85), "Label4");
-  Label5 = Named(new QLabel(QStringLiteral("Left"), Panel5), "Label5");
-  Label5->setGeometry(8, 18, 18, 13);
-  Label6 = Named(new QLabel(QStringLiteral("Right"), Panel5), "Label6");
-  Label6->setGeometry(48, 18, 25, 13);
-  pnlColourLeft = Panel(Panel5, "pnlColourLeft", 8, 32, 33, 25);
-  pnlColourLeft->SetBevels(TBevel::Lowered);
-  pnlColourRight = Panel(Panel5, "pnlColourRight", 48, 32, 33, 25);
-  pnlColourRight->SetBevels(TBevel::Lowered);
-  lblColourLeft = Named(new QLabel(QStringLiteral("#0"), Panel5), "lblColourLeft");
-  lblColourLeft->setGeometry(8, 64, 33, 17);
-  lblColourRight = Named(new QLabel(QStringLiteral("#0"), Panel5), "lblColourRight");
-  lblColourRight->setGeometry(48, 64, 33, 17);
 
-  // Right: tools, then brush size, frames and zoom stacked from the bottom.
-  Panel2 = Panel(client_, "Panel2", 616, 0, 97, 434);
-  Label2 = Named(HeaderLabel(Panel2, QStringLiteral("Tools"), 1, 1, 95), "Label2");
-  auto speedButton = [this](const char* name, int x, int y, const QString& hint) {
-    auto* b = Named(new QToolButton(Panel2), name);
-    b->setGeometry(x, y, 33, 33);
-    b->setCheckable(true);
-    b->setToolTip(hint);
-    return b;
-  };
-  btnPaint = speedButton("btnPaint", 8, 24, QStringLiteral("normal brush"));
-  btnColourPicker = speedButton("btnColourPicker", 48, 24, QStringLiteral("colour picker"));
-  btnFill = speedButton("btnFill", 8, 64, QStringLiteral("fill"));
+  Label4 = HeaderLabel(Panel5, "Label4", QStringLiteral("Active Colours"));
+  Label5 = TextLabel(Panel5, "Label5", QStringLiteral("Left"), 8, 18);
+  Label6 = TextLabel(Panel5, "Label6", QStringLiteral("Right"), 48, 18);
+  pnlColourLeft = Panel(Panel5, "pnlColourLeft", {8, 32, 33, 25}, TBevel::Lowered);
+  pnlColourRight = Panel(Panel5, "pnlColourRight", {48, 32, 33, 25}, TBevel::Lowered);
+  lblColourLeft = FixedLabel(Panel5, "lblColourLeft", QStringLiteral("#0"), {8, 64, 33, 17});
+  lblColourRight = FixedLabel(Panel5, "lblColourRight", QStringLiteral("#0"), {48, 64, 33, 17});
 
-  Panel4 = Panel(Panel2, "Panel4", 1, 346, 95, 87);
-  Panel4->SetBevels(TBevel::None);
+  // Right: tool buttons at the top; zoom, frames and brush size stacked up from the bottom.
+  Panel2 = Panel(client_, "Panel2", {616, 0, 97, 434});
+  Label2 = HeaderLabel(Panel2, "Label2", QStringLiteral("Tools"));
+  btnPaint = SpeedButton(Panel2, "btnPaint", {8, 24, 33, 33}, "paintbrush",
+                         QStringLiteral("normal brush"));
+  btnColourPicker = SpeedButton(Panel2, "btnColourPicker", {48, 24, 33, 33}, "syringe",
+                                QStringLiteral("colour picker"));
+  btnFill = SpeedButton(Panel2, "btnFill", {8, 64, 33, 33}, "bucket", QStringLiteral("fill"));
+
+  Panel4 = Panel(Panel2, "Panel4", {1, 346, 95, 87}, TBevel::None);
   SetAlign(Panel4, TAlign::Bottom);
-  Panel7 = Panel(Panel2, "Panel7", 1, 259, 95, 87);
-  Panel7->SetBevels(TBevel::None);
+  Panel7 = Panel(Panel2, "Panel7", {1, 259, 95, 87}, TBevel::None);
   SetAlign(Panel7, TAlign::Bottom);
-  Panel8 = Panel(Panel2, "Panel8", 1, 206, 95, 53);
-  Panel8->SetBevels(TBevel::None);
+  Panel8 = Panel(Panel2, "Panel8", {1, 206, 95, 53}, TBevel::None);
   SetAlign(Panel8, TAlign::Bottom);
 
-  Label8 = Named(HeaderLabel(Panel8, QStringLiteral("Brush Size"), 0, 0, 95), "Label8");
+  Label8 = HeaderLabel(Panel8, "Label8", QStringLiteral("Brush Size"));
   spnBrushSize = Named(new TSpinEdit(Panel8), "spnBrushSize");
   spnBrushSize->setGeometry(8, 24, 49, 22);
   spnBrushSize->setRange(1, 3);
-  spnBrushSize->setValue(1);
   spnBrushSize->setSingleStep(1);
+  spnBrushSize->setValue(1);
 
-  Label7 = Named(HeaderLabel(Panel7, QStringLiteral("Frames"), 0, 0, 95), "Label7");
-  txtFrame = Named(new QLineEdit(QStringLiteral("1/1"), Panel7), "txtFrame");
-  txtFrame->setGeometry(8, 24, 49, 21);
-  txtFrame->setReadOnly(true);
-  auto bitButton = [](QWidget* parent, const char* name, int x, int y, const QString& hint) {
-    auto* b = Named(new QPushButton(parent), name);
-    b->setGeometry(x, y, 33, 33);
-    b->setToolTip(hint);
-    return b;
-  };
-  btnPrevFrame = bitButton(Panel7, "btnPrevFrame", 8, 48, QStringLiteral("previous frame"));
-  btnPrevFrame->setEnabled(false);
-  btnNextFrame = bitButton(Panel7, "btnNextFrame", 48, 48, QStringLiteral("next frame"));
+  Label7 = HeaderLabel(Panel7, "Label7", QStringLiteral("Frames"));
+  txtFrame = ReadOnlyEdit(Panel7, "txtFrame", QStringLiteral("1/1"), {8, 24, 49, 21});
+  btnPrevFrame = BitButton(Panel7, "btnPrevFrame", {8, 48, 33, 33}, "previous",
+                           QStringLiteral("previous frame"), false);
+  btnNextFrame = BitButton(Panel7, "btnNextFrame", {48, 48, 33, 33}, "next",
+                           QStringLiteral("next frame"), true);
 
-  Label3 = Named(HeaderLabel(Panel4, QStringLiteral("Zoom"), 0, 0, 95), "Label3");
-  txtZoom = Named(new QLineEdit(QStringLiteral("1:1"), Panel4), "txtZoom");
-  txtZoom->setGeometry(8, 24, 73, 21);
-  txtZoom->setReadOnly(true);
-  btnZoomIn = bitButton(Panel4, "btnZoomIn", 8, 48, QStringLiteral("zoom in"));
-  btnZoomOut = bitButton(Panel4, "btnZoomOut", 48, 48, QStringLiteral("zoom out"));
-  btnZoomOut->setEnabled(false);
+  Label3 = HeaderLabel(Panel4, "Label3", QStringLiteral("Zoom"));
+  txtZoom = ReadOnlyEdit(Panel4, "txtZoom", QStringLiteral("1:1"), {8, 24, 73, 21});
+  btnZoomIn = BitButton(Panel4, "btnZoomIn", {8, 48, 33, 33}, "zoom_in", QStringLiteral("zoom in"),
+                        true);
+  btnZoomOut = BitButton(Panel4, "btnZoomOut", {48, 48, 33, 33}, "zoom_out",
+                         QStringLiteral("zoom out"), false);
 
-  // Centre: the splitters and the scroll box with the frame view.
+  // Centre: the splitters beside the side panels and the scroll box with the frame view.
   Splitter1 = Named(new TSplitter(client_, Panel1), "Splitter1");
   Splitter1->setGeometry(89, 0, 5, 434);
   SetAlign(Splitter1, TAlign::Left);
@@ -188,11 +235,24 @@ void TSHPEditor::BuildControls() {
   SetAlign(Splitter2, TAlign::Right);
   ScrollBox1 = Named(new QScrollArea(client_), "ScrollBox1");
   ScrollBox1->setWidgetResizable(false);
+  ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  ScrollBox1->setFocusPolicy(Qt::NoFocus);
   imgEdit = Named(new TPaintBox(nullptr), "imgEdit");
   imgEdit->resize(129, 60);
   ScrollBox1->setWidget(imgEdit);
+  imgEdit->move(0, 0);
   SetAlign(ScrollBox1, TAlign::Client);
   LayoutAligned(client_);
+
+  // Keyboard focus: only these controls take it by Tab, panel by panel, in this order.
+  const std::array<QWidget*, 8> tabOrder{cboPalette, btnZoomIn, btnZoomOut, txtZoom,
+                                         btnPrevFrame, btnNextFrame, txtFrame, spnBrushSize};
+  for (QWidget* w : client_->findChildren<QWidget*>()) {
+    const bool tabStop = std::find(tabOrder.begin(), tabOrder.end(), w) != tabOrder.end();
+    if (!tabStop && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
+      w->setFocusPolicy(Qt::NoFocus);
+  }
+  for (size_t i = 0; i + 1 < tabOrder.size(); ++i) setTabOrder(tabOrder[i], tabOrder[i + 1]);
 }
 
 void TSHPEditor::ConnectHandlers() {
@@ -200,27 +260,24 @@ void TSHPEditor::ConnectHandlers() {
   connect(SaveAs1, &QAction::triggered, this, [this] { SaveAs1Click(); });
   connect(Exit1, &QAction::triggered, this, [this] { Exit1Click(); });
   connect(Undo1, &QAction::triggered, this, [this] { Undo1Click(); });
+  // Line edits and spin boxes would take Ctrl+Z as their own undo; the editor's Undo has it.
+  (new TShortcutPassThrough(Undo1->shortcut(), this))->Watch(this);
+
   pnlPaletteSelector->OnResize = [this] { pnlPaletteSelectorResize(); };
   connect(cboPalette, qOverload<int>(&QComboBox::activated), this, [this](int) { cboPaletteClick(); });
   cnvPalette->OnPaint = [this](QPainter& p, const QRect& clip) { cnvPalettePaint(p, clip); };
   cnvPalette->OnMouseUp = [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
     cnvPaletteMouseUp(b, s, x, y);
   };
-  // One exclusive group in which all may be up: a click that presses a button raises the others;
-  // a click on the button that is down raises it. The handler runs on every click.
-  const std::array<QToolButton*, 3> group{btnPaint, btnColourPicker, btnFill};
-  for (QToolButton* button : group) {
-    connect(button, &QToolButton::clicked, this, [this, button, group](bool checked) {
-      if (checked)
-        for (QToolButton* other : group)
-          if (other != button) other->setChecked(false);
-      if (button == btnPaint) btnPaintClick();
-      else if (button == btnColourPicker) btnColourPickerClick();
-      else btnFillClick();
-    });
-  }
-  connect(spnBrushSize, qOverload<int>(&QSpinBox::valueChanged), this, [this](int) { spnBrushSizeChange(); });
+
+  // The group state is the buttons' own; the handler runs on every click, down or up.
+  connect(btnPaint, &QToolButton::clicked, this, [this] { btnPaintClick(); });
+  connect(btnColourPicker, &QToolButton::clicked, this, [this] { btnColourPickerClick(); });
+  connect(btnFill, &QToolButton::clicked, this, [this] { btnFillClick(); });
+  connect(spnBrushSize, qOverload<int>(&QSpinBox::valueChanged), this,
+          [this](int) { spnBrushSizeChange(); });
   spnBrushSize->OnBeep = [this] { platform_.Beep(); };
+
   connect(btnPrevFrame, &QPushButton::clicked, this, [this] { btnPrevFrameClick(); });
   connect(btnNextFrame, &QPushButton::clicked, this, [this] { btnNextFrameClick(); });
   connect(btnZoomIn, &QPushButton::clicked, this, [this] { btnZoomInClick(); });
@@ -243,4 +300,6 @@ void TSHPEditor::pnlPaletteSelectorResize() {
   const QRect client = pnlPaletteSelector->ClientRect();
   cboPalette->resize(client.width() - 2 * cboPalette->x(), cboPalette->height());
   cboPalette->resize(cboPalette->width(), client.height() - 2 * cboPalette->y());
+  // Hidden only because its strip was too small: once the strip is large enough, it is back.
+  cboPalette->setVisible(true);
 }

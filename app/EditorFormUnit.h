@@ -223,9 +223,17 @@ private:
   // --- start-up (app/EditorStartup.cpp) ---
   // --- sprite document (document/EditorDocument.cpp) ---
   // --- drawing tools (document/EditorDrawingTools.cpp) ---
-  // Cells changed during an undo batch, gathered so the view is updated once.
+  // Cells changed during an undo batch, gathered so the view is updated once; in frame cells.
   bool dirtyPending_ = false;
   QRect dirtyCells_;
+  // Set while Undo reverts a group: its cells are gathered the same way.
+  bool gatherCells_ = false;
+  // Asks the view to repaint the gathered cells, if any, in one update.
+  void FlushDirtyCells();
+  // True when the current frame has pixels that the tools may read and write.
+  bool CanEditPixels() const;
+  // The frame position under view position (viewX, viewY); false when there is nothing to edit.
+  bool FramePosition(int viewX, int viewY, int& x, int& y) const;
   // --- undo journal (document/EditorUndo.cpp) ---
   // --- Save As (shp/EditorSaveAs.cpp) ---
   // --- colour tables (palette/EditorColourTables.cpp) ---

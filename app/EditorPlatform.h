@@ -4,6 +4,7 @@
 // tests script the answers.
 #include <QString>
 
+class QFileDialog;
 class QWidget;
 
 // The settings of one standard file dialog, kept between runs of the dialog as the editor
@@ -45,6 +46,11 @@ public:
   // The system's warning beep (a typed character refused by the brush-size spin edit).
   virtual void Beep() = 0;
 };
+
+// Gives a Qt file dialog the settings of `dialog`: title, the filter choices in their order with
+// the first one selected, starting folder, proposed name and options. A "*.*" pattern lists every
+// file, extension or not.
+void ConfigureFileDialog(QFileDialog& box, const TFileDialog& dialog);
 
 // The real platform: Qt's standard dialogs and message boxes.
 class TQtPlatform : public TEditorPlatform {

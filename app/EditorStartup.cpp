@@ -1,7 +1,7 @@
 // Start-up and the File menu's Open and Exit, with the guard against losing unsaved changes.
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileInfo>
+#include <stdexcept>
 
 #include "app/EditorApplication.h"
 #include "app/EditorFormUnit.h"
@@ -56,10 +56,9 @@ bool TSHPEditor::FormCloseQuery() {
 }
 
 void TSHPEditor::closeEvent(QCloseEvent* event) {
-  if (FormCloseQuery())
-    event->accept();
-  else
-    event->ignore();
+  // Refused until the question is answered: if asking fails, the window and its changes stay.
+  event->ignore();
+  if (FormCloseQuery()) event->accept();
 }
 
 int RunEditor(TEditorPlatform& platform) {
@@ -69,6 +68,8 @@ int RunEditor(TEditorPlatform& platform) {
   } catch (const std::exception& failure) {
     // A failure during creation skips the rest of it; the window is shown all the same.
     ReportFailure(platform, failure);
+  } catch (...) {
+    ReportFailure(platform, std::runtime_error("An unexpected error occurred."));
   }
   if (editor.TerminateRequested()) return 0;
   editor.show();

@@ -6,22 +6,12 @@
 #include "app/Controls.h"
 #include "app/EditorFormUnit.h"
 #include "document/FrameReplacement.h"
+#include "document/FrameSize.h"
 #include "document/ShadowFrame.h"
 #include "shp/Errors.h"
 #include "shp/SHP_TS.h"
 
 namespace {
-// Frames can be sized unless a file with images gives a negative width, or a negative height with
-// a positive width (with no columns the height sizes nothing).
-void CheckFrameSize(const QString& fileName, int count, int width, int height) {
-  if (count <= 0) return;
-  if (width < 0 || (height < 0 && width > 0)) {
-    throw ERangeError("Cannot open \"" + fileName.toStdString() + "\": its frames are " +
-                      std::to_string(width) + " x " + std::to_string(height) +
-                      " pixels, and a frame cannot have a negative size.");
-  }
-}
-
 // Everything up to and including the last separator, and what follows it.
 QString FolderOf(const QString& path) { return path.left(path.lastIndexOf(QLatin1Char('/')) + 1); }
 QString NameOf(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
@@ -36,7 +26,7 @@ void TSHPEditor::LoadSHP(const QString& fileName) {
   const int count = reader.ImageCount();
   const int width = reader.Width();
   const int height = reader.Height();
-  CheckFrameSize(fileName, count, width, height);
+  CheckFrameSize(fileName.toStdString(), count, width, height);
   TFrameReplacement replacement(
       fileName.toStdString(), Frames.size(), count, width, height,
       [&reader](int i) -> T_SHP_Canvas* { return reader.IsValid(i) ? &reader.Image(i) : nullptr; });

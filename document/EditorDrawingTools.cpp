@@ -1,17 +1,164 @@
-// GAP: placeholder until this facet is built; every body here is replaced.
-#include <QPainter>
-#include "app/EditorFormUnit.h"
+// The drawing tools: brush, flood fill and colour picker acting on the current frame, and the
+// pointer and control handlers that drive them.
+#include <QSpinBox>
+#include <algorithm>
+#include <limits>
 
-void TSHPEditor::PutPixel(int, int, uint8_t) {}
-void TSHPEditor::PaintBrush(int, int, uint8_t) {}
-void TSHPEditor::FloodFill(int, int, int32_t) {}
-void TSHPEditor::ApplyTool(int, int) {}
-void TSHPEditor::imgEditMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
-void TSHPEditor::imgEditMouseMove(Qt::KeyboardModifiers, int, int) {}
-void TSHPEditor::imgEditMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
-void TSHPEditor::btnPaintClick() {}
-void TSHPEditor::btnColourPickerClick() {}
-void TSHPEditor::btnFillClick() {}
-void TSHPEditor::spnBrushSizeChange() {}
-TColor TSHPEditor::DisplayColour(int, int, int) const { return 0; }
-void TSHPEditor::DrawCell(int, int) {}
+#include "app/Controls.h"
+#include "app/EditorFormUnit.h"
+#include "document/BrushStamp.h"
+#include "document/FloodFillWalk.h"
+
+namespace {
+
+// Keeps a computed stamp position inside int; PutPixel clamps it into the frame after that.
+int ToInt(int64_t v) {
+  return static_cast<int>(
+      std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+bool TSHPEditor::CanEditPixels() const {
+  return FrameCount > 0 && ActiveCanvas != nullptr && FrameWidth > 0 && FrameHeight > 0 &&
+         ActiveCanvas->Width() == FrameWidth && ActiveCanvas->Height() == FrameHeight;
+}
+
+TColor TSHPEditor::DisplayColour(int x, int y, int c) const {
+  const uint8_t index = static_cast<uint8_t>(c);
+  if (ShadowMode && index == 0) return BackdropGrey(x, y);
+  return Colours[index];
+}
+
+void TSHPEditor::DrawCell(int x, int y) {
+  if (imgEdit == nullptr) return;
+  // The view paints every cell from the canvas, so drawing a cell means asking for it to be
+  // repainted. Many cells changed in one operation are gathered, in frame cells, into the one
+  // rectangle that spans them and asked for once.
+  if (UndoBatch || gatherCells_) {
+    if (!dirtyPending_) {
+      dirtyCells_.setCoords(x, y, x, y);
+      dirtyPending_ = true;
+    } else {
+      if (x < dirtyCells_.left()) dirtyCells_.setLeft(x);
+      if (x > dirtyCells_.right()) dirtyCells_.setRight(x);
+      if (y < dirtyCells_.top()) dirtyCells_.setTop(y);
+      if (y > dirtyCells_.bottom()) dirtyCells_.setBottom(y);
+    }
+    return;
+  }
+  imgEdit->update(x * Zoom, y * Zoom, Zoom, Zoom);
+}
+
+void TSHPEditor::FlushDirtyCells() {
+  if (!dirtyPending_) return;
+  dirtyPending_ = false;
+  const QRect cells = dirtyCells_;
+  dirtyCells_ = QRect();
+  if (imgEdit != nullptr)
+    imgEdit->update(cells.left() * Zoom, cells.top() * Zoom, cells.width() * Zoom,
+                    cells.height() * Zoom);
+}
+
+void TSHPEditor::PutPixel(int x, int y, uint8_t colour) {
+  // An empty frame has no edge pixel to clamp onto.
+  if (!CanEditPixels()) return;
+  x = std::max(std::min(x, FrameWidth - 1), 0);
+  y = std::max(std::min(y, FrameHeight - 1), 0);
+  RecordUndo(x, y, colour);
+  uint8_t& pixel = (*ActiveCanvas)[x][y];
+  if (pixel == colour) return;
+  pixel = colour;
+  DrawCell(x, y);
+  Modified = true;
+}
+
+void TSHPEditor::PaintBrush(int x, int y, uint8_t colour) {
+  const TStampSpan columns = BrushStampSpan(x, BrushSize);
+  const TStampSpan rows = BrushStampSpan(y, BrushSize);
+  // Each pixel of the stamp is its own change, journalled on its own.
+  for (int64_t i = columns.First; i <= columns.Last; ++i)
+    for (int64_t j = rows.First; j <= rows.Last; ++j) PutPixel(ToInt(i), ToInt(j), colour);
+}
+
+void TSHPEditor::FloodFill(int x, int y, int32_t colour) {
+  if (!CanEditPixels()) return;
+  if (x < 0 || x >= FrameWidth || y < 0 || y >= FrameHeight) return;
+  // The fill compares with what PutPixel will store, so the walk always sees each pixel change.
+  const uint8_t fill = static_cast<uint8_t>(colour);
+  const uint8_t target = (*ActiveCanvas)[x][y];
+  if (target == fill) return;
+
+  // The batch is closed even if the journal cannot grow any more, so later changes are not
+  // swallowed into this fill's group and the cells changed so far are still shown.
+  struct TBatch {
+    TSHPEditor& editor;
+    explicit TBatch(TSHPEditor& e) : editor(e) { editor.BeginUndoBatch(); }
+    ~TBatch() { editor.EndUndoBatch(); }
+  } batch(*this);
+  FloodFillWalk(*ActiveCanvas, x, y, target, [&](int px, int py) { PutPixel(px, py, fill); });
+}
+
+void TSHPEditor::ApplyTool(int x, int y) {
+  switch (Tool) {
+    case 0:
+      PaintBrush(x, y, static_cast<uint8_t>(DrawColour));
+      break;
+    case 2:
+      FloodFill(x, y, DrawColour);
+      break;
+    case 1: {
+      // Outside the frame (a drag that left the view) the picker leaves the colours as they are.
+      if (!CanEditPixels()) return;
+      if (x < 0 || x >= FrameWidth || y < 0 || y >= FrameHeight) return;
+      const uint8_t c = (*ActiveCanvas)[x][y];
+      SetActiveColour(MouseButton == Qt::LeftButton, c);
+      DrawColour = c;
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+bool TSHPEditor::FramePosition(int viewX, int viewY, int& x, int& y) const {
+  if (!CanEditPixels() || Zoom < 1) return false;
+  // Division truncates toward zero: less than one cell left of or above the view still maps to
+  // column or row 0.
+  x = viewX / Zoom;
+  y = viewY / Zoom;
+  return true;
+}
+
+void TSHPEditor::imgEditMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
+  int fx = 0, fy = 0;
+  if (!FramePosition(x, y, fx, fy)) return;
+  MouseButton = button;
+  DrawColour = button == Qt::LeftButton ? LeftColour : RightColour;
+  ApplyTool(fx, fy);
+  MouseDown = true;
+}
+
+void TSHPEditor::imgEditMouseMove(Qt::KeyboardModifiers, int x, int y) {
+  if (!MouseDown) return;
+  int fx = 0, fy = 0;
+  if (!FramePosition(x, y, fx, fy)) return;
+  ApplyTool(fx, fy);
+}
+
+void TSHPEditor::imgEditMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
+  int fx = 0, fy = 0;
+  if (!FramePosition(x, y, fx, fy)) {
+    MouseDown = false;
+    return;
+  }
+  // The release applies the tool whatever button it is and whether or not a stroke is going on.
+  ApplyTool(fx, fy);
+  MouseDown = false;
+}
+
+void TSHPEditor::btnPaintClick() { Tool = 0; }
+void TSHPEditor::btnColourPickerClick() { Tool = 1; }
+void TSHPEditor::btnFillClick() { Tool = 2; }
+
+void TSHPEditor::spnBrushSizeChange() { BrushSize = spnBrushSize->value(); }

@@ -1,12 +1,13 @@
 // Entry of the window tests: one application object for all of them, on the offscreen platform
-// unless the environment chose another.
+// unless the environment chose another. It is the editor's own application object; with no
+// platform set it delivers events as Qt does, so a failure in a handler still fails its test.
 #include <gtest/gtest.h>
 
-#include <QApplication>
+#include "app/EditorApplication.h"
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   ::testing::InitGoogleTest(&argc, argv);
-  QApplication app(argc, argv);
+  TEditorApplication app(argc, argv);
   return RUN_ALL_TESTS();
 }

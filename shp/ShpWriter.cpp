@@ -1,0 +1,133 @@
+#include "shp/ShpWriter.h"
+
+#include <algorithm>
+#include <limits>
+#include <sstream>
+#include <stdexcept>
+
+#include "shp/Errors.h"
+#include "shp/SafeReplace.h"
+#include "shp/ShpLayout.h"
+
+namespace {
+
+constexpr int32_t kMaxFrames = std::numeric_limits<int16_t>::max();
+constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+
+bool Fits16(int32_t value) {
+  return value >= std::numeric_limits<int16_t>::min() &&
+         value <= std::numeric_limits<int16_t>::max();
+}
+
+}  // namespace
+
+TShpLayout PlanShpLayout(int32_t width, int32_t height, std::vector<TContentBox> boxes) {
+  // The fields are 16 bits wide: larger values would be written cut down and read back as a
+  // different sprite, so such a document is refused rather than stored wrongly.
+  if (boxes.size() > static_cast<std::size_t>(kMaxFrames)) {
+    std::ostringstream why;
+    why << "the sprite has " << boxes.size() << " frames; an SHP (TS) file holds at most "
+        << kMaxFrames << ".";
+    throw ERangeError(why.str());
+  }
+  if (!Fits16(width) || !Fits16(height)) {
+    std::ostringstream why;
+    why << "its frames are " << width << " x " << height
+        << " pixels; an SHP (TS) file holds frames of at most " << kMaxFrames << " x " << kMaxFrames
+        << ".";
+    throw ERangeError(why.str());
+  }
+
+  const std::size_t n = boxes.size();
+  uint64_t size = kShpHeaderSize + kShpImageHeaderSize * n;
+  for (const TContentBox& box : boxes)
+    if (!box.IsEmpty()) size += static_cast<uint64_t>(box.Width()) * box.Height();
+  if (size > kShpMaxFileSize) {
+    std::ostringstream why;
+    why << "the file would be " << size << " bytes long, and an SHP (TS) file cannot address more "
+        << "than " << kShpMaxFileSize << " bytes.";
+    throw ERangeError(why.str());
+  }
+
+  TShpLayout layout;
+  layout.FileSize = size;
+  layout.Headers.assign(kShpHeaderSize + kShpImageHeaderSize * n, 0);
+  uint8_t* header = layout.Headers.data();
+  WriteInt16(header + 2, width);
+  WriteInt16(header + 4, height);
+  WriteInt16(header + 6, static_cast<int32_t>(n));
+
+  uint64_t next = kShpHeaderSize + kShpImageHeaderSize * n;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (boxes[i].IsEmpty()) boxes[i] = {};
+    const TContentBox& box = boxes[i];
+    uint8_t* image = header + kShpHeaderSize + kShpImageHeaderSize * i;
+    WriteInt16(image + 0, box.Left);
+    WriteInt16(image + 2, box.Top);
+    WriteInt16(image + 4, box.Width());
+    WriteInt16(image + 6, box.Height());
+    // Compression and both reserved fields stay 0.
+    WriteInt32(image + 20, static_cast<int64_t>(next));
+    next += static_cast<uint64_t>(box.Width()) * box.Height();
+  }
+  layout.Boxes = std::move(boxes);
+  return layout;
+}
+
+TShpLayout PlanShpLayout(const TShpDocumentView& document) {
+  std::vector<TContentBox> boxes;
+  boxes.reserve(document.Frames.size());
+  for (const T_SHP_Canvas* frame : document.Frames)
+    boxes.push_back(frame ? ContentBounds(*frame, document.Width, document.Height) : TContentBox{});
+  return PlanShpLayout(document.Width, document.Height, std::move(boxes));
+}
+
+void EmitShpBytes(const TShpLayout& layout, const TShpDocumentView& document,
+                  const TByteSink& sink) {
+  if (layout.Boxes.size() != document.Frames.size())
+    throw std::logic_error("the file layout was planned for another document");
+  sink(layout.Headers.data(), layout.Headers.size());
+
+  // The canvas keeps columns contiguous while the file wants rows, so a band of whole rows is
+  // gathered column by column into the buffer (each column read in one run) and sent at once.
+  std::vector<uint8_t> band;
+  for (std::size_t i = 0; i < layout.Boxes.size(); ++i) {
+    const TContentBox& box = layout.Boxes[i];
+    if (box.IsEmpty()) continue;
+    const T_SHP_Canvas* frame = document.Frames[i];
+    if (!frame || box.Left < 0 || box.Top < 0 || box.Right > frame->Width() ||
+        box.Bottom > frame->Height())
+      throw std::logic_error("a frame's box lies outside its canvas");
+    const auto cx = static_cast<std::size_t>(box.Width());
+    const int bandRows = static_cast<int>(std::max<std::size_t>(1, kChunkBytes / cx));
+    for (int top = box.Top; top < box.Bottom; top += bandRows) {
+      const int rows = std::min(bandRows, box.Bottom - top);
+      band.resize(cx * static_cast<std::size_t>(rows));
+      for (std::size_t c = 0; c < cx; ++c) {
+        const uint8_t* column = (*frame)[box.Left + static_cast<int>(c)] + top;
+        for (int r = 0; r < rows; ++r) band[static_cast<std::size_t>(r) * cx + c] = column[r];
+      }
+      sink(band.data(), band.size());
+    }
+  }
+}
+
+std::vector<uint8_t> BuildShpBytes(const TShpDocumentView& document) {
+  const TShpLayout layout = PlanShpLayout(document);
+  std::vector<uint8_t> bytes;
+  bytes.reserve(layout.FileSize);
+  EmitShpBytes(layout, document, [&bytes](const uint8_t* data, std::size_t size) {
+    bytes.insert(bytes.end(), data, data + size);
+  });
+  return bytes;
+}
+
+void SaveShpFile(const std::string& path, const TShpDocumentView& document) {
+  TShpLayout layout;
+  try {
+    layout = PlanShpLayout(document);
+  } catch (const ERangeError& refusal) {
+    throw ERangeError("Cannot save \"" + path + "\": " + refusal.what());
+  }
+  ReplaceFileSafely(path, [&](const TByteSink& write) { EmitShpBytes(layout, document, write); });
+}

@@ -1,0 +1,26 @@
+#pragma once
+// A designed window on a scripted platform, for tests that drive its controls.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <memory>
+
+#include "app/EditorFormUnit.h"
+#include "support/ScriptedPlatform.h"
+
+class TWindowTest : public ::testing::Test {
+protected:
+  void SetUp() override { editor = std::make_unique<TSHPEditor>(platform); }
+
+  // Shows the window and makes it the active one, as a user's window is while they work in it:
+  // keyboard shortcuts and focus need that.
+  void ShowActive() {
+    editor->show();
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+  }
+
+  TScriptedPlatform platform;
+  std::unique_ptr<TSHPEditor> editor;
+};

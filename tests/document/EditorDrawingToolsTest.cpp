@@ -1,0 +1,353 @@
+// The drawing tools driven through the frame view with pointer events, at zoom 1 and zoom 4.
+#include <gtest/gtest.h>
+
+#include <QToolButton>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "ToolsWindow.h"
+
+namespace {
+
+using TCells = std::set<std::pair<int, int>>;
+
+// The cells whose index differs from `background`.
+TCells ChangedCells(const T_SHP_Canvas& canvas, uint8_t background) {
+  TCells cells;
+  for (int x = 0; x < canvas.Width(); ++x)
+    for (int y = 0; y < canvas.Height(); ++y)
+      if (canvas[x][y] != background) cells.insert({x, y});
+  return cells;
+}
+
+TCells Block(int x0, int x1, int y0, int y1) {
+  TCells cells;
+  for (int x = x0; x <= x1; ++x)
+    for (int y = y0; y <= y1; ++y) cells.insert({x, y});
+  return cells;
+}
+
+// --- Brush stamps
+// ----------------------------------------------------------------------------------
+
+struct TStampCase {
+  const char* Name;
+  int Size;
+  int Zoom;
+  QPoint View;  // where the press lands on the view
+  TCells Expected;
+};
+void PrintTo(const TStampCase& c, std::ostream* os) { *os << c.Name; }
+
+class BrushStampThroughPointer : public ::testing::TestWithParam<TStampCase> {};
+
+// A 10 x 8 frame of index 0; the left colour 16 is painted with one click.
+TEST_P(BrushStampThroughPointer, PaintsTheStampJournalsEachPixelAndShowsIt) {
+  const TStampCase& c = GetParam();
+  TToolsWindow w(10, 8);
+  w.ShowFrame(0, c.Zoom);
+  w.Editor.spnBrushSize->setValue(c.Size);
+  ASSERT_EQ(w.Editor.BrushSize, c.Size);
+
+  w.Click(c.View);
+
+  EXPECT_EQ(ChangedCells(w.Canvas(), 0), c.Expected);
+  EXPECT_TRUE(w.Editor.Modified);
+  // One entry per changed pixel, each an undo step of its own.
+  ASSERT_EQ(w.Editor.UndoList.size(), c.Expected.size());
+  TCells journalled;
+  for (std::size_t i = 0; i < w.Editor.UndoList.size(); ++i) {
+    const TUndoEntry& e = w.Editor.UndoList[i];
+    journalled.insert({e.X, e.Y});
+    EXPECT_EQ(e.OldColour, 0);
+    EXPECT_EQ(e.Frame, 0);
+    EXPECT_EQ(e.Group, static_cast<int32_t>(i));
+  }
+  EXPECT_EQ(journalled, c.Expected);
+
+  const QImage screen = w.Screen();
+  for (int x = 0; x < 10; ++x)
+    for (int y = 0; y < 8; ++y)
+      EXPECT_EQ(w.CellColour(screen, x, y), TestColour(c.Expected.count({x, y}) ? 16 : 0))
+          << "cell " << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stamps, BrushStampThroughPointer,
+    ::testing::Values(
+        TStampCase{"Size1OddZoom1", 1, 1, {5, 3}, {{5, 3}}},
+        TStampCase{"Size1EvenZoom4", 1, 4, {4 * 4 + 1, 6 * 4 + 3}, {{4, 6}}},
+        TStampCase{"Size2Zoom1", 2, 1, {5, 5}, Block(4, 5, 4, 5)},
+        // The three pixels left of and above the origin clamp onto it.
+        TStampCase{"Size2AtOrigin", 2, 1, {0, 0}, {{0, 0}}},
+        TStampCase{"Size3OddZoom4", 3, 4, {3 * 4, 3 * 4 + 3}, Block(2, 4, 2, 4)},
+        TStampCase{"Size3EvenZoom1", 3, 1, {4, 4}, Block(2, 4, 2, 4)},
+        TStampCase{"Size3MixedZoom4", 3, 4, {5 * 4 + 2, 4 * 4 + 2}, Block(4, 6, 2, 4)},
+        // Odd last column of an even-width frame: the third column clamps onto the edge.
+        TStampCase{"Size3LastColumn", 3, 1, {9, 1}, Block(8, 9, 0, 2)},
+        // Less than one cell left of the view is column 0; the stamp reaches over the edge.
+        TStampCase{"Size3LeftOfView", 3, 4, {-3, 5 * 4}, Block(0, 0, 4, 6)}),
+    [](const ::testing::TestParamInfo<TStampCase>& info) { return std::string(info.param.Name); });
+
+// Painting a pixel with the index it holds journals nothing, draws nothing, marks nothing.
+TEST(DrawingTools, PaintingTheSameIndexChangesNothing) {
+  TToolsWindow w(6, 4, 1, 16);
+  w.ShowFrame(0, 4);
+  w.StartRecording();
+  w.Click(w.Cell(2, 2));
+  EXPECT_TRUE(w.Editor.UndoList.empty());
+  EXPECT_FALSE(w.Editor.Modified);
+  EXPECT_TRUE(w.Repainted().isEmpty());
+}
+
+// A changed pixel repaints its own cell and nothing else of the view.
+TEST(DrawingTools, APixelChangeRepaintsOnlyItsCell) {
+  TToolsWindow w(10, 8);
+  w.ShowFrame(0, 4);
+  w.StartRecording();
+  w.Click(w.Cell(3, 5));
+  EXPECT_EQ(w.Repainted(), QRegion(QRect(12, 20, 4, 4)));
+}
+
+// A brush drag stamps where the pointer is reported, clamped onto the frame's edge outside the
+// view, and does not join the positions.
+TEST(DrawingTools, BrushDragLeavingTheViewPaintsTheNearestEdge) {
+  TToolsWindow w(10, 8);
+  w.ShowFrame(0, 4);
+  w.Press(w.Cell(2, 2));
+  EXPECT_TRUE(w.Editor.MouseDown);
+  w.Move({60, 9});     // right of the view: column 15 -> 9, row 2
+  w.Move({9, -10});    // above: row -2 -> 0
+  w.Move({-3, 21});    // less than a cell left of the view: column 0, row 5
+  w.Move({-20, -20});  // beyond the top-left corner
+  w.Release({100, 100});
+  EXPECT_FALSE(w.Editor.MouseDown);
+  EXPECT_EQ(ChangedCells(w.Canvas(), 0), (TCells{{2, 2}, {9, 2}, {2, 0}, {0, 5}, {0, 0}, {9, 7}}));
+}
+
+// Moves with no stroke going on do nothing; the release applies the tool once more.
+TEST(DrawingTools, MovesPaintOnlyDuringAStroke) {
+  TToolsWindow w(10, 8);
+  w.Move(w.Cell(1, 1));
+  EXPECT_TRUE(w.Editor.UndoList.empty());
+  w.Press(w.Cell(2, 2));
+  w.Release(w.Cell(5, 2));
+  w.Move(w.Cell(7, 7));
+  EXPECT_EQ(ChangedCells(w.Canvas(), 0), (TCells{{2, 2}, {5, 2}}));
+}
+
+// --- Buttons
+// ---------------------------------------------------------------------------------------
+
+struct TButtonCase {
+  Qt::MouseButton Button;
+  int Expected;  // 16 is the left colour, 3 the right one
+};
+
+class PaintingButtons : public ::testing::TestWithParam<TButtonCase> {};
+
+TEST_P(PaintingButtons, LeftPaintsTheLeftColourOthersTheRight) {
+  TToolsWindow w(6, 4);
+  const TButtonCase c = GetParam();
+  w.Press(w.Cell(1, 1), c.Button);
+  w.Move(w.Cell(2, 1));
+  w.Release(w.Cell(3, 1), c.Button);
+  EXPECT_EQ(w.Editor.MouseButton, c.Button);
+  EXPECT_EQ(w.Editor.DrawColour, c.Expected);
+  EXPECT_EQ(ChangedCells(w.Canvas(), 0), (TCells{{1, 1}, {2, 1}, {3, 1}}));
+  EXPECT_EQ(w.At(2, 1), c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, PaintingButtons,
+                         ::testing::Values(TButtonCase{Qt::LeftButton, 16},
+                                           TButtonCase{Qt::RightButton, 3},
+                                           TButtonCase{Qt::MiddleButton, 3}));
+
+// --- Tool buttons
+// ----------------------------------------------------------------------------------
+
+TEST(DrawingTools, AtStartNoToolButtonIsDownAndThePressPaints) {
+  TToolsWindow w(6, 4);
+  EXPECT_FALSE(w.Editor.btnPaint->isChecked());
+  EXPECT_FALSE(w.Editor.btnColourPicker->isChecked());
+  EXPECT_FALSE(w.Editor.btnFill->isChecked());
+  w.Click(w.Cell(2, 3));
+  EXPECT_EQ(ChangedCells(w.Canvas(), 0), (TCells{{2, 3}}));
+}
+
+TEST(DrawingTools, ASecondClickRaisesTheToolButtonAndTheToolStays) {
+  TToolsWindow w(6, 4);
+  QTest::mouseClick(w.Editor.btnFill, Qt::LeftButton);
+  EXPECT_TRUE(w.Editor.btnFill->isChecked());
+  EXPECT_EQ(w.Editor.Tool, 2);
+  QTest::mouseClick(w.Editor.btnFill, Qt::LeftButton);
+  EXPECT_FALSE(w.Editor.btnFill->isChecked());
+  EXPECT_EQ(w.Editor.Tool, 2);
+  w.Click(w.Cell(1, 1));
+  EXPECT_EQ(ChangedCells(w.Canvas(), 0).size(), 24u);  // filled, not painted
+
+  QTest::mouseClick(w.Editor.btnColourPicker, Qt::LeftButton);
+  QTest::mouseClick(w.Editor.btnPaint, Qt::LeftButton);
+  EXPECT_TRUE(w.Editor.btnPaint->isChecked());
+  EXPECT_FALSE(w.Editor.btnColourPicker->isChecked());
+  EXPECT_EQ(w.Editor.Tool, 0);
+}
+
+// --- Fill
+// --------------------------------------------------------------------------------------------
+
+// Two regions of index 0 that meet only at a corner are filled separately.
+TEST(DrawingTools, FillDoesNotPassADiagonalContact) {
+  TToolsWindow w(4, 4, 1, 1);
+  w.ShowFrame(0, 4);
+  for (const auto& [x, y] : Block(0, 1, 0, 1)) w.Canvas()[x][y] = 0;
+  for (const auto& [x, y] : Block(2, 3, 2, 3)) w.Canvas()[x][y] = 0;
+  w.Editor.btnFillClick();
+  w.StartRecording();
+  w.Click(w.Cell(1, 1));
+  for (const auto& [x, y] : Block(0, 1, 0, 1)) EXPECT_EQ(w.At(x, y), 16);
+  for (const auto& [x, y] : Block(2, 3, 2, 3)) EXPECT_EQ(w.At(x, y), 0);
+  // The fill's cells are shown in one repaint of the region they span.
+  EXPECT_EQ(w.Repainted(), QRegion(QRect(0, 0, 8, 8)));
+  EXPECT_EQ(w.Editor.UndoList.size(), 4u);
+  const QImage screen = w.Screen();
+  EXPECT_EQ(w.CellColour(screen, 0, 0), TestColour(16));
+  EXPECT_EQ(w.CellColour(screen, 3, 3), TestColour(0));
+}
+
+// A fill drag fills each region it enters, each as an undo step of its own; positions outside
+// the frame do nothing, and less than a cell left of the view still counts as column 0.
+TEST(DrawingTools, FillDragFillsEachRegionEnteredAndIgnoresOutside) {
+  TToolsWindow w(10, 8);
+  w.ShowFrame(0, 4);
+  for (const auto& [x, y] : Block(5, 9, 0, 7)) w.Canvas()[x][y] = 5;
+  w.Editor.btnFillClick();
+  w.Press({-4, 9});  // column -1: outside, nothing
+  EXPECT_TRUE(w.Editor.UndoList.empty());
+  w.Move({-3, 9});  // column 0: the left half
+  w.Move(w.Cell(7, 2));
+  w.Move({200, 9});  // right of the view: nothing
+  w.Release({-50, -50});
+  EXPECT_TRUE(ChangedCells(w.Canvas(), 16).empty());
+  ASSERT_EQ(w.Editor.UndoList.size(), 80u);
+  EXPECT_NE(w.Editor.UndoList.front().Group, w.Editor.UndoList.back().Group);
+
+  w.Editor.Undo();  // the second fill only
+  EXPECT_EQ(ChangedCells(w.Canvas(), 16), Block(5, 9, 0, 7));
+  w.Editor.Undo();
+  EXPECT_EQ(ChangedCells(w.Canvas(), 0), Block(5, 9, 0, 7));
+}
+
+// --- Colour picker
+// -----------------------------------------------------------------------------------
+
+TEST(DrawingTools, PickerBindsTheIndexUnderThePointerAndNeverReadsOutside) {
+  TToolsWindow w(10, 8);
+  w.ShowFrame(0, 4);
+  w.Canvas()[3][2] = 7;
+  w.Canvas()[6][5] = 42;
+  QTest::mouseClick(w.Editor.btnColourPicker, Qt::LeftButton);
+
+  w.Press(w.Cell(3, 2));
+  EXPECT_EQ(w.Editor.LeftColour, 7);
+  EXPECT_EQ(w.Editor.DrawColour, 7);
+  w.Move(w.Cell(6, 5));
+  EXPECT_EQ(w.Editor.LeftColour, 42);
+  w.Move({-10, -10});
+  w.Release({500, 500});
+  EXPECT_EQ(w.Editor.LeftColour, 42);
+  EXPECT_EQ(w.Editor.DrawColour, 42);
+  EXPECT_EQ(w.Editor.RightColour, 3);
+
+  w.Click(w.Cell(3, 2), Qt::RightButton);
+  EXPECT_EQ(w.Editor.RightColour, 7);
+  w.Click(w.Cell(6, 5), Qt::MiddleButton);
+  EXPECT_EQ(w.Editor.RightColour, 42);
+  EXPECT_EQ(w.Editor.LeftColour, 42);
+
+  EXPECT_TRUE(w.Editor.UndoList.empty());
+  EXPECT_FALSE(w.Editor.Modified);
+  EXPECT_EQ(ChangedCells(w.Canvas(), 0), (TCells{{3, 2}, {6, 5}}));
+}
+
+// --- Shadow frames
+// -------------------------------------------------------------------------------------
+
+// In a shadow frame index 0 shows the grey of the paired frame's pixel, by brush and by fill.
+TEST(DrawingTools, IndexZeroInAShadowFrameShowsThePairedGrey) {
+  TToolsWindow w(6, 4, 2, 5);
+  for (int x = 0; x < 6; ++x)
+    for (int y = 0; y < 4; ++y) (*w.Editor.Frames[0])[x][y] = static_cast<uint8_t>(40 + x + 10 * y);
+  w.ShowFrame(1, 4);
+  w.Editor.ShadowMode = true;
+  w.Editor.PairedFrame = 0;
+  w.Editor.LeftColour = 0;
+
+  w.Click(w.Cell(2, 3));
+  QImage screen = w.Screen();
+  EXPECT_EQ(w.CellColour(screen, 2, 3), TestGrey(40 + 2 + 30));
+  EXPECT_EQ(w.CellColour(screen, 1, 3), TestColour(5));
+
+  w.Editor.btnFillClick();
+  w.Click(w.Cell(0, 0));
+  screen = w.Screen();
+  for (int x = 0; x < 6; ++x)
+    for (int y = 0; y < 4; ++y)
+      EXPECT_EQ(w.CellColour(screen, x, y), TestGrey(40 + x + 10 * y)) << x << "," << y;
+}
+
+// --- Nothing to edit
+// -------------------------------------------------------------------------------------
+
+class NothingToEdit : public ::testing::TestWithParam<int> {};
+
+// Pointer input with no frames, or on a frame without pixels, changes and reads nothing.
+TEST_P(NothingToEdit, PointerInputDoesNothing) {
+  const int tool = GetParam();
+  // No frames at all, then one frame without pixels in each way.
+  for (const QSize size : {QSize(-1, -1), QSize(0, 0), QSize(0, 5), QSize(5, 0)}) {
+    TScriptedPlatform platform;
+    TSHPEditor editor(platform);
+    if (size.width() >= 0) {
+      editor.FrameCount = 1;
+      editor.FrameWidth = size.width();
+      editor.FrameHeight = size.height();
+      editor.Frames.push_back(std::make_unique<T_SHP_Canvas>(size.width(), size.height()));
+      editor.ActiveCanvas = editor.Frames[0].get();
+    }
+    editor.Tool = static_cast<uint8_t>(tool);
+    editor.LeftColour = 9;
+    for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton}) {
+      QTest::mousePress(editor.imgEdit, b, {}, {3, 3});
+      QTest::mouseMove(editor.imgEdit, {5, 2});
+      QTest::mouseRelease(editor.imgEdit, b, {}, {40, 40});
+    }
+    EXPECT_TRUE(editor.UndoList.empty());
+    EXPECT_FALSE(editor.Modified);
+    EXPECT_FALSE(editor.MouseDown);
+    EXPECT_EQ(editor.LeftColour, 9);
+    EXPECT_EQ(editor.RightColour, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTool, NothingToEdit, ::testing::Values(0, 1, 2));
+
+// --- Display colour
+// ------------------------------------------------------------------------------------
+
+// Index 0 in a shadow frame is shown as the paired frame's grey; index 1 and every other index,
+// and index 0 outside shadow mode, as its own colour.
+TEST(DrawingTools, DisplayColourUsesTheBackdropOnlyForIndexZeroInShadowMode) {
+  TToolsWindow w(3, 2, 2, 0);
+  (*w.Editor.Frames[0])[2][1] = 77;
+  w.ShowFrame(1);
+  EXPECT_EQ(w.Editor.DisplayColour(2, 1, 0), TestColour(0));
+  w.Editor.ShadowMode = true;
+  w.Editor.PairedFrame = 0;
+  EXPECT_EQ(w.Editor.DisplayColour(2, 1, 0), TestGrey(77));
+  EXPECT_EQ(w.Editor.DisplayColour(2, 1, 1), TestColour(1));
+  EXPECT_EQ(w.Editor.DisplayColour(2, 1, 200), TestColour(200));
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+#pragma once
+// shp-tool: SHP (TS) sprites on the command line, through the editor's own reader, loading rules
+// and writer. Each command takes its arguments (after the command name) and returns the exit
+// status; failures are raised and turned into one line on stderr by main.
+#include <memory>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "shp/SHP_TS.h"
+
+// Exit statuses.
+constexpr int kExitSuccess = 0;
+constexpr int kExitUsage = 1;
+constexpr int kExitFileProblem = 2;
+
+// The command line was not understood; the message says what was wrong with it.
+class EUsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+using TArguments = std::vector<std::string>;
+
+int RunInfo(const TArguments& arguments, std::ostream& out);
+int RunExport(const TArguments& arguments, std::ostream& out);
+int RunImport(const TArguments& arguments, std::ostream& out);
+
+extern const char* const kInfoHelp;
+extern const char* const kExportHelp;
+extern const char* const kImportHelp;
+
+// True when --help is among the arguments, before any "--".
+bool AsksForHelp(const TArguments& arguments);
+
+// Splits arguments into positional ones and options. An option that takes a value gets the next
+// argument; "--" ends the options. Unknown options are usage errors.
+struct TParsedArguments {
+  std::vector<std::string> Positional;
+  std::vector<std::pair<std::string, std::string>> Options;  // name, value ("" for flags)
+  bool Has(const std::string& name) const;
+  std::string Value(const std::string& name) const;
+};
+TParsedArguments ParseArguments(const TArguments& arguments, const std::vector<std::string>& flags,
+                                const std::vector<std::string>& valued);
+
+// A sprite loaded the way the editor loads it: the reader's failures, and a file with images whose
+// frames cannot be sized (a negative width, or a negative height with a positive width) is refused
+// with the editor's message. Frames of images that did not decode are blank.
+class TLoadedSprite {
+ public:
+  explicit TLoadedSprite(const std::string& fileName);
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  int FrameCount() const { return count_; }
+  // The frame's pixels: the decoded image, or a blank canvas for an invalid one.
+  const T_SHP_Canvas& Frame(int index) const;
+
+ private:
+  TSHP_TS reader_;
+  int width_ = 0;
+  int height_ = 0;
+  int count_ = 0;
+  T_SHP_Canvas blank_;
+};

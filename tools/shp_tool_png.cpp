@@ -1,0 +1,196 @@
+#include "tools/shp_tool_png.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+// libpng reports errors by a long jump back to the setjmp of the call in progress. A long jump
+// must not skip a C++ destructor, so every setjmp below lives in a function whose own locals are
+// trivial; buffers and the libpng structures belong to the callers, which clean up either way.
+
+namespace {
+
+struct TPngFailure {
+  char Message[256] = "";
+};
+
+void OnPngError(png_structp png, png_const_charp message) {
+  auto* failure = static_cast<TPngFailure*>(png_get_error_ptr(png));
+  std::snprintf(failure->Message, sizeof failure->Message, "%s", message);
+  png_longjmp(png, 1);
+}
+
+// Warnings (an unknown chunk, a palette index past the table) do not stop anything.
+void OnPngWarning(png_structp, png_const_charp) {}
+
+std::string Quoted(const std::string& fileName) { return "\"" + fileName + "\""; }
+
+// --- writing ---------------------------------------------------------------------------------
+
+struct TWriteStructs {
+  png_structp Png = nullptr;
+  png_infop Info = nullptr;
+  ~TWriteStructs() { png_destroy_write_struct(&Png, &Info); }
+};
+
+void AppendToVector(png_structp png, png_bytep data, png_size_t size) {
+  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  bool grown = true;
+  try {
+    out->insert(out->end(), data, data + size);
+  } catch (...) {
+    grown = false;
+  }
+  if (!grown) png_error(png, "out of memory");
+}
+
+void FlushNothing(png_structp) {}
+
+bool WriteIndexedRows(png_structp png, png_infop info, const T_SHP_Canvas& canvas,
+                      const std::array<TColor, 256>& colours, std::vector<uint8_t>& out,
+                      std::vector<uint8_t>& row) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_write_fn(png, &out, AppendToVector, FlushNothing);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(canvas.Width()),
+               static_cast<png_uint_32>(canvas.Height()), 8, PNG_COLOR_TYPE_PALETTE,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_color palette[256];
+  for (int i = 0; i < 256; ++i)
+    palette[i] = {RedOf(colours[i]), GreenOf(colours[i]), BlueOf(colours[i])};
+  png_set_PLTE(png, info, palette, 256);
+  png_byte transparent = 0;  // alpha of index 0; every later index stays opaque
+  png_set_tRNS(png, info, &transparent, 1, nullptr);
+  png_write_info(png, info);
+  for (int y = 0; y < canvas.Height(); ++y) {
+    for (int x = 0; x < canvas.Width(); ++x) row[static_cast<std::size_t>(x)] = canvas[x][y];
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, info);
+  return true;
+}
+
+// --- reading ---------------------------------------------------------------------------------
+
+struct TReadStructs {
+  std::FILE* File = nullptr;
+  png_structp Png = nullptr;
+  png_infop Info = nullptr;
+  ~TReadStructs() {
+    png_destroy_read_struct(&Png, &Info, nullptr);
+    if (File) std::fclose(File);
+  }
+};
+
+// Opens the file, checks the PNG signature and makes the libpng structures.
+void OpenPng(const std::string& fileName, TReadStructs& s, TPngFailure& failure) {
+  s.File = std::fopen(fileName.c_str(), "rb");
+  if (!s.File)
+    throw EPngError("Cannot open " + Quoted(fileName) + ": " + std::strerror(errno) + ".");
+  png_byte signature[8];
+  if (std::fread(signature, 1, sizeof signature, s.File) != sizeof signature ||
+      png_sig_cmp(signature, 0, sizeof signature) != 0)
+    throw EPngError(Quoted(fileName) + " is not a PNG image.");
+  s.Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, OnPngError, OnPngWarning);
+  if (s.Png) s.Info = png_create_info_struct(s.Png);
+  if (!s.Png || !s.Info) throw EPngError("Cannot read " + Quoted(fileName) + ": out of memory.");
+}
+
+bool ReadHeader(png_structp png, png_infop info, std::FILE* file, TPngHeader& header) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_init_io(png, file);
+  png_set_sig_bytes(png, 8);
+  png_read_info(png, info);
+  header.Width = png_get_image_width(png, info);
+  header.Height = png_get_image_height(png, info);
+  header.ColourType = png_get_color_type(png, info);
+  header.BitDepth = png_get_bit_depth(png, info);
+  return true;
+}
+
+// Reads the rows of an indexed image whose header has been read into a canvas of its size.
+bool ReadIndexedRows(png_structp png, png_infop info, T_SHP_Canvas& canvas,
+                     std::vector<uint8_t>& row) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_packing(png);  // 1, 2 and 4-bit indices become one byte each, values unchanged
+  const int passes = png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  for (int pass = 0; pass < passes; ++pass) {
+    for (int y = 0; y < canvas.Height(); ++y) {
+      // An interlaced image adds pixels to the row pass by pass, so the row must hold what the
+      // earlier passes left in it.
+      if (pass > 0)
+        for (int x = 0; x < canvas.Width(); ++x) row[static_cast<std::size_t>(x)] = canvas[x][y];
+      png_read_row(png, row.data(), nullptr);
+      for (int x = 0; x < canvas.Width(); ++x) canvas[x][y] = row[static_cast<std::size_t>(x)];
+    }
+  }
+  png_read_end(png, nullptr);
+  return true;
+}
+
+}  // namespace
+
+bool TPngHeader::IsIndexed() const { return ColourType == PNG_COLOR_TYPE_PALETTE; }
+
+std::string TPngHeader::ColourTypeName() const {
+  switch (ColourType) {
+    case PNG_COLOR_TYPE_GRAY:
+      return "greyscale";
+    case PNG_COLOR_TYPE_GRAY_ALPHA:
+      return "greyscale with alpha";
+    case PNG_COLOR_TYPE_RGB:
+      return "RGB";
+    case PNG_COLOR_TYPE_RGB_ALPHA:
+      return "RGBA";
+    case PNG_COLOR_TYPE_PALETTE:
+      return "indexed";
+    default:
+      return "colour type " + std::to_string(ColourType);
+  }
+}
+
+std::vector<uint8_t> EncodeIndexedPng(const T_SHP_Canvas& canvas,
+                                      const std::array<TColor, 256>& colours) {
+  if (!canvas.HasPixels()) throw EPngError("a PNG image needs at least one pixel");
+  TPngFailure failure;
+  TWriteStructs s;
+  s.Png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, OnPngError, OnPngWarning);
+  if (s.Png) s.Info = png_create_info_struct(s.Png);
+  if (!s.Png || !s.Info) throw EPngError("out of memory");
+  std::vector<uint8_t> out;
+  std::vector<uint8_t> row(static_cast<std::size_t>(canvas.Width()));
+  if (!WriteIndexedRows(s.Png, s.Info, canvas, colours, out, row)) throw EPngError(failure.Message);
+  return out;
+}
+
+TPngHeader ReadPngHeader(const std::string& fileName) {
+  TPngFailure failure;
+  TReadStructs s;
+  OpenPng(fileName, s, failure);
+  TPngHeader header;
+  if (!ReadHeader(s.Png, s.Info, s.File, header))
+    throw EPngError("Cannot read " + Quoted(fileName) + ": " + failure.Message + ".");
+  return header;
+}
+
+T_SHP_Canvas ReadIndexedPng(const std::string& fileName) {
+  TPngFailure failure;
+  TReadStructs s;
+  OpenPng(fileName, s, failure);
+  TPngHeader header;
+  if (!ReadHeader(s.Png, s.Info, s.File, header))
+    throw EPngError("Cannot read " + Quoted(fileName) + ": " + failure.Message + ".");
+  if (!header.IsIndexed())
+    throw EPngError(Quoted(fileName) + " is not an indexed-colour PNG (it is " +
+                    header.ColourTypeName() + "); only palette images can become frames.");
+  if (header.Width > 0x7FFFFFFF || header.Height > 0x7FFFFFFF)
+    throw EPngError(Quoted(fileName) + " is too large to read.");
+  T_SHP_Canvas canvas(static_cast<int>(header.Width), static_cast<int>(header.Height));
+  std::vector<uint8_t> row(header.Width);
+  if (!ReadIndexedRows(s.Png, s.Info, canvas, row))
+    throw EPngError("Cannot read " + Quoted(fileName) + ": " + failure.Message + ".");
+  return canvas;
+}
