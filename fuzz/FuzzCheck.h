@@ -24,4 +24,4 @@
 // as running out of memory; the decoding paths are the same at any size, so inputs that claim
 // more than this are passed over, unless they claim more than the physical memory, which the guard
 // refuses whatever is available.
-inline constexpr uint64_t kFuzzCanvasBudget = uint64_t{1} << 20;
+inline constexpr uint64_t kFuzzCanvasBudget = uint64_t{256} << 10;

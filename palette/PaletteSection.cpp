@@ -27,12 +27,19 @@ int OnIniValue(void* user, const char* section, const char* name, const char* va
   return 1;
 }
 
-// Hands the parser one line of the text at a time. The parser's line buffer is short (a couple of
-// hundred bytes), and its own string reader carries on with the rest of a longer line as if it
-// were a line of its own, so the tail of a long comment or value could turn into a key. Here a
-// line that does not fit is cut and the rest of it dropped: a long line stays one line.
+// Hands the parser one line of the text at a time, each standing on its own:
+//  - The parser's line buffer is short (a couple of hundred bytes), and its own string reader
+//    carries on with the rest of a longer line as if it were a line of its own, so the tail of a
+//    long comment or value could turn into a key. Here a line that does not fit is cut and the
+//    rest of it dropped: a long line stays one line.
+//  - Blanks at the start of a line are dropped. The parser would take an indented line for the
+//    continuation of the key before it, which swallows indented keys, and for a key longer than
+//    its name buffer reports the continuation under a cut name, a key of its own.
 char* ReadWholeLine(char* buffer, int size, void* stream) {
   std::string_view& rest = *static_cast<std::string_view*>(stream);
+  // The blanks the parser itself skips: those of isspace() but the line feed.
+  const std::size_t start = rest.find_first_not_of(" \t\v\f\r");
+  rest.remove_prefix(start == std::string_view::npos ? rest.size() : start);
   if (rest.empty() || size < 2) return nullptr;
   const std::size_t end = rest.find('\n');
   const std::size_t length = end == std::string_view::npos ? rest.size() : end + 1;

@@ -46,6 +46,16 @@ TEST(HostileConfig, LongLinesNeverSplitIntoKeysOfTheirOwn) {
   }
 }
 
+// Indented lines are lines of their own. Taken as continuations they would swallow indented keys,
+// and after a key longer than the parser's name buffer they came back as a key with a cut name.
+TEST(HostileConfig, IndentedLinesAreKeysOfTheirOwnAndNeverContinueTheOneBefore) {
+  const std::string longKey(60, 'K');
+  EXPECT_EQ(Pairs(ReadIniSection("[Palettes]\n  A=1\n\tB=2\n    C=3\n\v\fD=4\n", "Palettes")),
+            (Strings{"A=1", "B=2", "C=3", "D=4"}));
+  EXPECT_EQ(Pairs(ReadIniSection("[Palettes]\n" + longKey + "=1\n  more\nB=2\n", "Palettes")),
+            (Strings{longKey + "=1", "B=2"}));
+}
+
 TEST(HostileConfig, BinaryGarbageYieldsNoEmptyValuesAndASectionAfterItIsRead) {
   std::mt19937 random(20240611);
   std::string garbage(64 * 1024, '\0');
