@@ -1,20 +1,32 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test through CTest.
 #   ./test.sh             Release build in build/
-#   ./test.sh --sanitize  AddressSanitizer + UndefinedBehaviorSanitizer build in build-sanitize/
+#   ./test.sh --sanitize  AddressSanitizer + UndefinedBehaviorSanitizer build in build-sanitize/,
+#                         leaks included; any report fails the test that caused it
 set -euo pipefail
 source "$(dirname "$0")/scripts/setup.sh"
+case "${1:-}" in
+  "")
+    dir="$SHP_ROOT/build"
+    options=(-DCMAKE_BUILD_TYPE=Release)
+    ;;
+  --sanitize)
+    dir="$SHP_ROOT/build-sanitize"
+    options=(-DCMAKE_BUILD_TYPE=Debug -DSHP_SANITIZE=ON)
+    # Set before the build: the build already runs the core tests to list them. Errors abort;
+    # leaks end the process with a failure. A request for more memory than can be had returns
+    # nothing, so the editor's own out-of-memory handling runs as in the release build.
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:allocator_may_return_null=1:check_initialization_order=1:strict_string_checks=1:${ASAN_OPTIONS:-}"
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
+    # Memory Qt itself keeps until exit, each entry named narrowly; never the editor's own.
+    export LSAN_OPTIONS="suppressions=$SHP_ROOT/tests/lsan.supp:print_suppressions=0:${LSAN_OPTIONS:-}"
+    ;;
+  *)
+    echo "usage: $0 [--sanitize]" >&2
+    exit 2
+    ;;
+esac
 shp_install_packages "${SHP_PACKAGES[@]}"
-if [ "${1:-}" = "--sanitize" ]; then
-  dir="$SHP_ROOT/build-sanitize"
-  shp_build "$dir" -DCMAKE_BUILD_TYPE=Debug -DSHP_SANITIZE=ON
-  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:${ASAN_OPTIONS:-}"
-  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
-  # Qt's own libraries keep a few allocations alive until exit; they are not the editor's leaks.
-  export LSAN_OPTIONS="suppressions=$SHP_ROOT/tests/lsan.supp:${LSAN_OPTIONS:-}"
-else
-  dir="$SHP_ROOT/build"
-  shp_build "$dir" -DCMAKE_BUILD_TYPE=Release
-fi
+shp_build "$dir" "${options[@]}"
 cd "$dir"
 ctest --output-on-failure -j2
