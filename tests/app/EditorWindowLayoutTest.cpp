@@ -293,6 +293,8 @@ TEST_F(WindowLayout, NoOtherControlTakesTheFocus) {
   for (QWidget* w : editor->ClientArea()->findChildren<QWidget*>()) {
     bool inside = false;
     for (QWidget* stop : tabStops) inside = inside || stop == w || stop->isAncestorOf(w);
-    if (!inside) EXPECT_EQ(w->focusPolicy(), Qt::NoFocus) << qPrintable(w->objectName());
+    if (!inside) {
+      EXPECT_EQ(w->focusPolicy(), Qt::NoFocus) << qPrintable(w->objectName());
+    }
   }
 }
