@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyleOptionSpinBox>
 #include <QToolButton>
@@ -189,6 +190,23 @@ TEST_F(WindowControls, DraggedSplitterShowsWhereItWillGoUntilReleased) {
   QTest::mouseRelease(splitter, Qt::LeftButton, {}, from + QPoint(-20, 0));
   EXPECT_FALSE(line->isVisible());
   EXPECT_EQ(editor->Panel1->width(), 69);
+}
+
+TEST_F(WindowControls, ScrollBarsAppearOnlyWhenTheFrameViewIsLargerThanTheScrollBox) {
+  ShowActive();
+  QScrollArea* box = editor->ScrollBox1;
+  EXPECT_FALSE(box->horizontalScrollBar()->isVisible());
+  EXPECT_FALSE(box->verticalScrollBar()->isVisible());
+  // The scroll box lays its bars out when it next handles its events.
+  editor->imgEdit->resize(600, 100);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(box->horizontalScrollBar()->isVisible());
+  EXPECT_FALSE(box->verticalScrollBar()->isVisible());
+  editor->imgEdit->resize(100, 500);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(box->horizontalScrollBar()->isVisible());
+  EXPECT_TRUE(box->verticalScrollBar()->isVisible());
+  EXPECT_EQ(editor->imgEdit->pos(), QPoint(0, 0));
 }
 
 namespace {

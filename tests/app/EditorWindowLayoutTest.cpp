@@ -1,4 +1,5 @@
 // The designed window: names, places, texts, settings, menu, hints and keyboard focus order.
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QComboBox>
@@ -150,6 +151,9 @@ TEST_F(WindowLayout, TextsAndStartingStates) {
   EXPECT_EQ(e.spnBrushSize->singleStep(), 1);
   EXPECT_FALSE(e.cboPalette->isEditable());
   EXPECT_EQ(e.cboPalette->count(), 0);
+  e.cboPalette->addItem(QStringLiteral("a palette"));
+  EXPECT_EQ(e.cboPalette->view()->sizeHintForRow(0), 13);  // the list's rows are 13 high
+  e.cboPalette->clear();
 
   for (TSplitter* s : {e.Splitter1, e.Splitter2}) {
     EXPECT_EQ(s->MinSize, 30);
