@@ -127,8 +127,8 @@ TDialogLook LookOf(QFileDialog& box) {
           box.selectedFiles()};
 }
 
-const QStringList kQtFilters{QStringLiteral("SHP files (*.shp)"), QStringLiteral("MIX files (*.mix)"),
-                             QStringLiteral("All files (*)")};
+const QStringList kQtFilters{QStringLiteral("SHP files (*.shp)"),
+                             QStringLiteral("MIX files (*.mix)"), QStringLiteral("All files (*)")};
 }  // namespace
 
 TEST(QtPlatform, OpenDialogHasTheWindowsSettingsAndAcceptsOnlyAnExistingFile) {

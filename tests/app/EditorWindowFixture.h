@@ -11,7 +11,9 @@
 #include "support/ScriptedPlatform.h"
 
 // Test messages show texts as texts.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
 
 class TWindowTest : public ::testing::Test {
 protected:
