@@ -82,8 +82,7 @@ void LayoutAligned(QWidget* parent) {
   pass(TAlign::Client);
 }
 
-// --- TPanel
-// ---------------------------------------------------------------------------------------
+// --- TPanel --------------------------------------------------------------------------------------
 
 TPanel::TPanel(QWidget* parent) : QFrame(parent) {}
 
@@ -151,8 +150,7 @@ void TPanel::paintEvent(QPaintEvent*) {
   bevel(r, inner_);
 }
 
-// --- TPaintBox
-// ------------------------------------------------------------------------------------
+// --- TPaintBox -----------------------------------------------------------------------------------
 
 TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) {
   setMouseTracking(true);
@@ -181,8 +179,7 @@ void TPaintBox::mouseReleaseEvent(QMouseEvent* event) {
   if (OnMouseUp) OnMouseUp(event->button(), event->modifiers(), p.x(), p.y());
 }
 
-// --- TSplitter
-// ------------------------------------------------------------------------------------
+// --- TSplitter -----------------------------------------------------------------------------------
 
 namespace {
 // The line that shows where a dragged splitter will go: a fine pattern over whatever lies below.
@@ -262,8 +259,7 @@ void TSplitter::paintEvent(QPaintEvent*) {
   p.fillRect(rect(), palette().color(QPalette::Button));
 }
 
-// --- TSpinEdit
-// ------------------------------------------------------------------------------------
+// --- TSpinEdit -----------------------------------------------------------------------------------
 
 TSpinEdit::TSpinEdit(QWidget* parent) : QSpinBox(parent) {
   // The number shows in a read-only edit: nothing typed, pasted, cut or dropped can change it,
@@ -302,8 +298,7 @@ void TSpinEdit::keyPressEvent(QKeyEvent* event) {
 
 void TSpinEdit::wheelEvent(QWheelEvent* event) { event->ignore(); }
 
-// --- Glyphs
-// ---------------------------------------------------------------------------------------
+// --- Glyphs --------------------------------------------------------------------------------------
 
 static void InitGlyphResources() { Q_INIT_RESOURCE(glyphs); }
 
@@ -362,8 +357,7 @@ void DrawGlyph(QPainter& painter, const QWidget& button, const TGlyph& glyph, QP
 }
 }  // namespace
 
-// --- TSpeedButton
-// ---------------------------------------------------------------------------------
+// --- TSpeedButton --------------------------------------------------------------------------------
 
 TSpeedButton::TSpeedButton(QWidget* parent) : QToolButton(parent) {
   setCheckable(true);
@@ -402,8 +396,7 @@ void TSpeedButton::paintEvent(QPaintEvent*) {
   DrawGlyph(painter, *this, glyph_, QPoint(shift, shift));
 }
 
-// --- TBitBtn
-// --------------------------------------------------------------------------------------
+// --- TBitBtn -------------------------------------------------------------------------------------
 
 TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent) {}
 
@@ -426,8 +419,7 @@ void TBitBtn::paintEvent(QPaintEvent*) {
   DrawGlyph(painter, *this, glyph_, shift);
 }
 
-// --- TShortcutPassThrough
-// -------------------------------------------------------------------------
+// --- TShortcutPassThrough ------------------------------------------------------------------------
 
 TShortcutPassThrough::TShortcutPassThrough(const QKeySequence& sequence, QObject* parent)
     : QObject(parent), sequence_(sequence) {}

@@ -1,6 +1,5 @@
 // The window as designed: its controls, their places, texts and settings, the menu and dialogs,
 // and the fitting of the palette selector into its strip.
-#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -9,9 +8,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QToolButton>
+#include <algorithm>
 #include <array>
 
 #include "app/Controls.h"

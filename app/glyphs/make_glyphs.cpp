@@ -112,8 +112,7 @@ struct Axis {
   }
 };
 
-// --- The glyphs
-// -----------------------------------------------------------------------------------
+// --- The glyphs ----------------------------------------------------------------------------------
 
 // A picture given as rows of characters, each standing for the colour the legend gives it; "."
 // is background. Used for the two smallest glyphs, where every pixel has to be placed by hand.
@@ -283,8 +282,7 @@ Picture Arrowhead(bool pointsLeft) {
   return pic;
 }
 
-// --- BMP files
-// ------------------------------------------------------------------------------------
+// --- BMP files -----------------------------------------------------------------------------------
 
 std::vector<Rgb> SixteenColours() {
   return {{0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
