@@ -1,6 +1,5 @@
 // The window as designed: its controls, their places, texts and settings, the menu and dialogs,
 // and the fitting of the palette selector into its strip.
-#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -9,9 +8,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QToolButton>
+#include <algorithm>
 #include <array>
 
 #include "app/Controls.h"
@@ -220,8 +219,8 @@ void TSHPEditor::BuildControls() {
 
   Label3 = HeaderLabel(Panel4, "Label3", QStringLiteral("Zoom"));
   txtZoom = ReadOnlyEdit(Panel4, "txtZoom", QStringLiteral("1:1"), {8, 24, 73, 21});
-  btnZoomIn = BitButton(Panel4, "btnZoomIn", {8, 48, 33, 33}, "zoom_in", QStringLiteral("zoom in"),
-                        true);
+  btnZoomIn =
+      BitButton(Panel4, "btnZoomIn", {8, 48, 33, 33}, "zoom_in", QStringLiteral("zoom in"), true);
   btnZoomOut = BitButton(Panel4, "btnZoomOut", {48, 48, 33, 33}, "zoom_out",
                          QStringLiteral("zoom out"), false);
 
@@ -245,8 +244,8 @@ void TSHPEditor::BuildControls() {
   LayoutAligned(client_);
 
   // Keyboard focus: only these controls take it by Tab, panel by panel, in this order.
-  const std::array<QWidget*, 8> tabOrder{cboPalette, btnZoomIn, btnZoomOut, txtZoom,
-                                         btnPrevFrame, btnNextFrame, txtFrame, spnBrushSize};
+  const std::array<QWidget*, 8> tabOrder{cboPalette,   btnZoomIn,    btnZoomOut, txtZoom,
+                                         btnPrevFrame, btnNextFrame, txtFrame,   spnBrushSize};
   for (QWidget* w : client_->findChildren<QWidget*>()) {
     const bool tabStop = std::find(tabOrder.begin(), tabOrder.end(), w) != tabOrder.end();
     if (!tabStop && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
@@ -264,7 +263,8 @@ void TSHPEditor::ConnectHandlers() {
   (new TShortcutPassThrough(Undo1->shortcut(), this))->Watch(this);
 
   pnlPaletteSelector->OnResize = [this] { pnlPaletteSelectorResize(); };
-  connect(cboPalette, qOverload<int>(&QComboBox::activated), this, [this](int) { cboPaletteClick(); });
+  connect(cboPalette, qOverload<int>(&QComboBox::activated), this,
+          [this](int) { cboPaletteClick(); });
   cnvPalette->OnPaint = [this](QPainter& p, const QRect& clip) { cnvPalettePaint(p, clip); };
   cnvPalette->OnMouseUp = [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
     cnvPaletteMouseUp(b, s, x, y);
@@ -286,7 +286,9 @@ void TSHPEditor::ConnectHandlers() {
   imgEdit->OnMouseDown = [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
     imgEditMouseDown(b, s, x, y);
   };
-  imgEdit->OnMouseMove = [this](Qt::KeyboardModifiers s, int x, int y) { imgEditMouseMove(s, x, y); };
+  imgEdit->OnMouseMove = [this](Qt::KeyboardModifiers s, int x, int y) {
+    imgEditMouseMove(s, x, y);
+  };
   imgEdit->OnMouseUp = [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
     imgEditMouseUp(b, s, x, y);
   };
