@@ -55,7 +55,9 @@ TEST_F(Keyboard, AccessKeysOpenTheMenusAndRunTheirItems) {
   EXPECT_EQ(saveAs.count(), 1);
   choose(Qt::Key_F, e.File1, Qt::Key_N);
   EXPECT_EQ(newFile.count(), 0);
-  EXPECT_EQ(platform.DialogTitles.size(), 1);
+  // Open and Save As each showed their dialog; the disabled New showed nothing.
+  EXPECT_EQ(platform.DialogTitles,
+            (QStringList{QStringLiteral("Open SHP file"), QStringLiteral("Save SHP file")}));
   EXPECT_TRUE(e.isVisible());
   choose(Qt::Key_F, e.File1, Qt::Key_X);
   EXPECT_FALSE(e.isVisible());
