@@ -14,8 +14,8 @@
   std::abort();
 }
 
-#define FUZZ_CHECK(target, condition, what) \
-  do {                                      \
+#define FUZZ_CHECK(target, condition, what)   \
+  do {                                        \
     if (!(condition)) FuzzFail(target, what); \
   } while (0)
 

@@ -6,7 +6,8 @@ namespace {
 
 class TPixelWalk {
  public:
-  TPixelWalk(const std::vector<uint8_t>& file, T_SHP_Canvas& canvas) : file_(file), canvas_(canvas) {}
+  TPixelWalk(const std::vector<uint8_t>& file, T_SHP_Canvas& canvas)
+      : file_(file), canvas_(canvas) {}
 
   bool Ok() const { return ok_; }
 

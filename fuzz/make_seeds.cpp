@@ -26,7 +26,8 @@ TBytes ReadFile(const fs::path& path) {
 void WriteSeed(const fs::path& folder, const std::string& name, const TBytes& bytes) {
   fs::create_directories(folder);
   std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write seed " + (folder / name).string());
 }
 
@@ -137,7 +138,8 @@ int main(int argc, char** argv) {
     }
     for (const auto& [name, bytes] : Configurations())
       WriteSeed(out / "palette_config_fuzzer", name, bytes);
-    for (const auto& [name, bytes] : Bundles()) WriteSeed(out / "palette_bundle_fuzzer", name, bytes);
+    for (const auto& [name, bytes] : Bundles())
+      WriteSeed(out / "palette_bundle_fuzzer", name, bytes);
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "make_seeds: %s\n", failure.what());
     return 2;

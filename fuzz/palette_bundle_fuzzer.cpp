@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   try {
     palette = ReadBundlePalette(BundlePath(), position);
   } catch (const EInOutError& failure) {
-    FUZZ_CHECK(kTarget, !inside, "a palette inside the file was not read: " + std::string(failure.what()));
+    FUZZ_CHECK(kTarget, !inside,
+               "a palette inside the file was not read: " + std::string(failure.what()));
     FUZZ_CHECK(kTarget, std::string(failure.what()).find(BundlePath()) != std::string::npos,
                "the failure does not name the file");
     return 0;
@@ -73,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   for (int i = 0; i < 256; ++i) {
     const int r = (palette[3 * i] * 4) % 256, g = (palette[3 * i + 1] * 4) % 256,
               b = (palette[3 * i + 2] * 4) % 256;
-    FUZZ_CHECK(kTarget, tables.Colours[i] == RGBColour(r, g, b), "a colour is not the scaled entry");
+    FUZZ_CHECK(kTarget, tables.Colours[i] == RGBColour(r, g, b),
+               "a colour is not the scaled entry");
     const auto grey = static_cast<uint8_t>(std::lround((r + g + b) / 3.0));
     FUZZ_CHECK(kTarget, tables.Greys[i] == RGBColour(grey, grey, grey),
                "a grey is not the rounded mean of the entry");

@@ -66,9 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::optional<T_SHP_Canvas> expected = ReferenceDecode(bytes, i);
     FUZZ_CHECK(kTarget, reader.IsValid(i) == expected.has_value(),
                image() + (expected ? "the reader refused a valid image"
-                                 : "the reader accepted an invalid image"));
+                                   : "the reader accepted an invalid image"));
     if (expected) {
-      FUZZ_CHECK(kTarget, reader.Image(i) == *expected, image() + "pixels differ from the reference");
+      FUZZ_CHECK(kTarget, reader.Image(i) == *expected,
+                 image() + "pixels differ from the reference");
     } else if (i < 8) {
       // Refusals throw; a few are enough to check, thousands would only slow the run down.
       bool refusedImage = false;

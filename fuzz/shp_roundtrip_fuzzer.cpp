@@ -106,9 +106,8 @@ void CheckLayout(const TDocument& document, const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  if (size >= kShpHeaderSize &&
-      CanvasBytesNeeded(ReadInt16(data + 6), ReadInt16(data + 2), ReadInt16(data + 4)) >
-          kFuzzCanvasBudget)
+  if (size >= kShpHeaderSize && CanvasBytesNeeded(ReadInt16(data + 6), ReadInt16(data + 2),
+                                                  ReadInt16(data + 4)) > kFuzzCanvasBudget)
     return 0;
 
   TDocument loaded;

@@ -50,8 +50,10 @@ TEST(HostileConfigWindow, StartsWithTheFallbackOrTheConfiguredPaletteOrAClearErr
       {"a long comment line before the entries",
        Config("palettes.dat", "; " + pad + "Sneaky_Entry=3\n"), 1, 3, false},
       {"a long key before the entries", Config("palettes.dat", pad + "=3\n"), 1, 3, false},
-      {"huge numbers", "[Palettes]\nDefaultBundleFile=palettes.dat\nBundleCount=99999999999\n"
-                       "Default=99999999999\nMeadow=1\n", kFallback, 0, false},
+      {"huge numbers",
+       "[Palettes]\nDefaultBundleFile=palettes.dat\nBundleCount=99999999999\n"
+       "Default=99999999999\nMeadow=1\n",
+       kFallback, 0, false},
       {"bundle is a folder", Config("folder.dat"), kFallback, 0, false},
       {"bundle is a pipe nobody writes to", Config("pipe.dat"), kFallback, 0, false},
       {"bundle cannot be read", Config(unreadable), kBlack, 3, true},
