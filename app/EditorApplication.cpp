@@ -21,3 +21,13 @@ bool TEditorApplication::notify(QObject* receiver, QEvent* event) {
 void ReportFailure(TEditorPlatform& platform, const std::exception& failure) {
   platform.ShowException(QApplication::activeWindow(), QString::fromUtf8(failure.what()));
 }
+
+void RunHandler(TEditorPlatform& platform, const std::function<void()>& handler) noexcept {
+  try {
+    handler();
+  } catch (const std::exception& failure) {
+    ReportFailure(platform, failure);
+  } catch (...) {
+    ReportFailure(platform, std::runtime_error("An unexpected error occurred."));
+  }
+}

@@ -3,11 +3,12 @@
 // message box with its message, and the editor goes on: exceptions never cross Qt's event loop.
 #include <QApplication>
 #include <exception>
+#include <functional>
 
 class TEditorPlatform;
 
 class TEditorApplication : public QApplication {
-public:
+ public:
   TEditorApplication(int& argc, char** argv);
   // Where failures are reported. Until one is set, events are delivered as Qt delivers them and
   // a failure goes on to the caller, which is what a test runner wants to see.
@@ -15,9 +16,14 @@ public:
   TEditorPlatform* Platform() const { return platform_; }
   bool notify(QObject* receiver, QEvent* event) override;
 
-private:
+ private:
   TEditorPlatform* platform_ = nullptr;
 };
 
 // Shows the message of a failure that escaped a handler, the way the application object does.
 void ReportFailure(TEditorPlatform& platform, const std::exception& failure);
+
+// Runs one of the window's handlers for Qt and reports a failure that leaves it, so the failure
+// never unwinds through Qt's own frames (built without clean-up for exceptions, they would leak
+// the events and menu state they hold). The application object stays the last resort.
+void RunHandler(TEditorPlatform& platform, const std::function<void()>& handler) noexcept;

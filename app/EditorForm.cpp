@@ -1,7 +1,7 @@
 // The window as designed: its controls, their places, texts and settings, the menu and dialogs,
 // and the fitting of the palette selector into its strip.
-#include <QAction>
 #include <QAbstractItemView>
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +15,7 @@
 #include <array>
 
 #include "app/Controls.h"
+#include "app/EditorApplication.h"
 #include "app/EditorFormUnit.h"
 
 namespace {
@@ -23,7 +24,7 @@ const QColor kHeaderColour(0, 0, 128);
 
 // The rows of the palette selector's drop-down list are 13 pixels high.
 class TFixedRowHeight : public QStyledItemDelegate {
-public:
+ public:
   using QStyledItemDelegate::QStyledItemDelegate;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     return QSize(QStyledItemDelegate::sizeHint(option, index).width(), 13);
@@ -256,44 +257,52 @@ void TSHPEditor::BuildControls() {
 }
 
 void TSHPEditor::ConnectHandlers() {
-  connect(Open1, &QAction::triggered, this, [this] { Open1Click(); });
-  connect(SaveAs1, &QAction::triggered, this, [this] { SaveAs1Click(); });
-  connect(Exit1, &QAction::triggered, this, [this] { Exit1Click(); });
-  connect(Undo1, &QAction::triggered, this, [this] { Undo1Click(); });
+  // Every handler runs through RunHandler: a failure is shown and the editor goes on.
+  const auto Guarded = [this](void (TSHPEditor::*handler)()) {
+    return [this, handler] { RunHandler(platform_, [this, handler] { (this->*handler)(); }); };
+  };
+  connect(Open1, &QAction::triggered, this, Guarded(&TSHPEditor::Open1Click));
+  connect(SaveAs1, &QAction::triggered, this, Guarded(&TSHPEditor::SaveAs1Click));
+  connect(Exit1, &QAction::triggered, this, Guarded(&TSHPEditor::Exit1Click));
+  connect(Undo1, &QAction::triggered, this, Guarded(&TSHPEditor::Undo1Click));
   // The palette selector's open list is a window of its own; Ctrl+Z reaches Undo from there too.
   cboPalette->view()->addAction(Undo1);
   // Line edits and spin boxes would take Ctrl+Z as their own undo; the editor's Undo has it.
   (new TShortcutPassThrough(Undo1->shortcut(), this))->Watch(this);
 
-  pnlPaletteSelector->OnResize = [this] { pnlPaletteSelectorResize(); };
+  pnlPaletteSelector->OnResize = Guarded(&TSHPEditor::pnlPaletteSelectorResize);
   connect(cboPalette, qOverload<int>(&QComboBox::activated), this,
-          [this](int) { cboPaletteClick(); });
-  cnvPalette->OnPaint = [this](QPainter& p, const QRect& clip) { cnvPalettePaint(p, clip); };
+          Guarded(&TSHPEditor::cboPaletteClick));
+  cnvPalette->OnPaint = [this](QPainter& p, const QRect& clip) {
+    RunHandler(platform_, [&] { cnvPalettePaint(p, clip); });
+  };
   cnvPalette->OnMouseUp = [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
-    cnvPaletteMouseUp(b, s, x, y);
+    RunHandler(platform_, [&] { cnvPaletteMouseUp(b, s, x, y); });
   };
 
   // The group state is the buttons' own; the handler runs on every click, down or up.
-  connect(btnPaint, &QToolButton::clicked, this, [this] { btnPaintClick(); });
-  connect(btnColourPicker, &QToolButton::clicked, this, [this] { btnColourPickerClick(); });
-  connect(btnFill, &QToolButton::clicked, this, [this] { btnFillClick(); });
+  connect(btnPaint, &QToolButton::clicked, this, Guarded(&TSHPEditor::btnPaintClick));
+  connect(btnColourPicker, &QToolButton::clicked, this, Guarded(&TSHPEditor::btnColourPickerClick));
+  connect(btnFill, &QToolButton::clicked, this, Guarded(&TSHPEditor::btnFillClick));
   connect(spnBrushSize, qOverload<int>(&QSpinBox::valueChanged), this,
-          [this](int) { spnBrushSizeChange(); });
+          Guarded(&TSHPEditor::spnBrushSizeChange));
   spnBrushSize->OnBeep = [this] { platform_.Beep(); };
 
-  connect(btnPrevFrame, &QPushButton::clicked, this, [this] { btnPrevFrameClick(); });
-  connect(btnNextFrame, &QPushButton::clicked, this, [this] { btnNextFrameClick(); });
-  connect(btnZoomIn, &QPushButton::clicked, this, [this] { btnZoomInClick(); });
-  connect(btnZoomOut, &QPushButton::clicked, this, [this] { btnZoomOutClick(); });
-  imgEdit->OnPaint = [this](QPainter& p, const QRect& clip) { imgEditPaint(p, clip); };
+  connect(btnPrevFrame, &QPushButton::clicked, this, Guarded(&TSHPEditor::btnPrevFrameClick));
+  connect(btnNextFrame, &QPushButton::clicked, this, Guarded(&TSHPEditor::btnNextFrameClick));
+  connect(btnZoomIn, &QPushButton::clicked, this, Guarded(&TSHPEditor::btnZoomInClick));
+  connect(btnZoomOut, &QPushButton::clicked, this, Guarded(&TSHPEditor::btnZoomOutClick));
+  imgEdit->OnPaint = [this](QPainter& p, const QRect& clip) {
+    RunHandler(platform_, [&] { imgEditPaint(p, clip); });
+  };
   imgEdit->OnMouseDown = [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
-    imgEditMouseDown(b, s, x, y);
+    RunHandler(platform_, [&] { imgEditMouseDown(b, s, x, y); });
   };
   imgEdit->OnMouseMove = [this](Qt::KeyboardModifiers s, int x, int y) {
-    imgEditMouseMove(s, x, y);
+    RunHandler(platform_, [&] { imgEditMouseMove(s, x, y); });
   };
   imgEdit->OnMouseUp = [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
-    imgEditMouseUp(b, s, x, y);
+    RunHandler(platform_, [&] { imgEditMouseUp(b, s, x, y); });
   };
 }
 

@@ -58,7 +58,9 @@ bool TSHPEditor::FormCloseQuery() {
 void TSHPEditor::closeEvent(QCloseEvent* event) {
   // Refused until the question is answered: if asking fails, the window and its changes stay.
   event->ignore();
-  if (FormCloseQuery()) event->accept();
+  RunHandler(platform_, [&] {
+    if (FormCloseQuery()) event->accept();
+  });
 }
 
 int RunEditor(TEditorPlatform& platform) {
