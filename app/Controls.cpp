@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStyleOptionToolButton>
+#include <QtMath>
 #include <QStylePainter>
 #include <QVariant>
 #include <algorithm>
@@ -150,11 +151,16 @@ void TPanel::paintEvent(QPaintEvent*) {
   bevel(r, inner_);
 }
 
+// The pixel under the pointer: on a scaled display Qt reports fractions, and rounding them would
+// put a press on the right half of a pixel into the next one.
+static QPoint WholePixels(const QPointF& position) {
+  return QPoint(qFloor(position.x()), qFloor(position.y()));
+}
+
 // --- TPaintBox -----------------------------------------------------------------------------------
 
 TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) {
   setMouseTracking(true);
-  setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void TPaintBox::paintEvent(QPaintEvent* event) {
@@ -165,17 +171,17 @@ void TPaintBox::paintEvent(QPaintEvent* event) {
 }
 
 void TPaintBox::mousePressEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
+  const QPoint p = WholePixels(event->position());
   if (OnMouseDown) OnMouseDown(event->button(), event->modifiers(), p.x(), p.y());
 }
 
 void TPaintBox::mouseMoveEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
+  const QPoint p = WholePixels(event->position());
   if (OnMouseMove) OnMouseMove(event->modifiers(), p.x(), p.y());
 }
 
 void TPaintBox::mouseReleaseEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
+  const QPoint p = WholePixels(event->position());
   if (OnMouseUp) OnMouseUp(event->button(), event->modifiers(), p.x(), p.y());
 }
 

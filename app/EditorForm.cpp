@@ -1,6 +1,7 @@
 // The window as designed: its controls, their places, texts and settings, the menu and dialogs,
 // and the fitting of the palette selector into its strip.
 #include <QAction>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -259,6 +260,8 @@ void TSHPEditor::ConnectHandlers() {
   connect(SaveAs1, &QAction::triggered, this, [this] { SaveAs1Click(); });
   connect(Exit1, &QAction::triggered, this, [this] { Exit1Click(); });
   connect(Undo1, &QAction::triggered, this, [this] { Undo1Click(); });
+  // The palette selector's open list is a window of its own; Ctrl+Z reaches Undo from there too.
+  cboPalette->view()->addAction(Undo1);
   // Line edits and spin boxes would take Ctrl+Z as their own undo; the editor's Undo has it.
   (new TShortcutPassThrough(Undo1->shortcut(), this))->Watch(this);
 
