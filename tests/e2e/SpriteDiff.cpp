@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
       const T_SHP_Canvas& b = after.Frame(f);
       for (int x = 0; x < before.Width(); ++x)
         for (int y = 0; y < before.Height(); ++y)
-          if (a[x][y] != b[x][y]) std::printf("changed %d %d %d %d %d\n", f, x, y, a[x][y], b[x][y]);
+          if (a[x][y] != b[x][y])
+            std::printf("changed %d %d %d %d %d\n", f, x, y, a[x][y], b[x][y]);
     }
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "e2e-sprite-diff: %s\n", failure.what());

@@ -91,6 +91,9 @@ class Session:
         shutil.rmtree(out_dir, ignore_errors=True)
         os.makedirs(out_dir)
         self.log_path = os.path.join(out_dir, "editor.log")
+        self.env = None
+
+    def start_display(self):
         self.env = self._start_xvfb()
 
     def _start_xvfb(self):
@@ -115,7 +118,8 @@ class Session:
                     raise Failure("Xvfb did not report its display")
                 number += chunk
         os.close(read_end)
-        env = {k: v for k, v in os.environ.items() if k not in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
         runtime = os.path.join(self.temp.name, "runtime")
         config = os.path.join(self.temp.name, "config")
         os.mkdir(runtime, 0o700)
@@ -492,13 +496,16 @@ def main():
     session = None
     try:
         session = Session(os.path.abspath(args.build_dir), out)
+        session.start_display()
         SCENARIOS[args.scenario](session)
-    except Failure as failure:
+    except (Failure, OSError, subprocess.SubprocessError) as failure:
+        # OSError: a program that is not installed (Xvfb, xdotool) or a file that cannot be made.
         print(f"FAILED {args.scenario}: {failure}", file=sys.stderr)
         if session:
             try:
-                print("last picture:", session.shot("failure"), file=sys.stderr)
-            except Failure:
+                if session.env:
+                    print("last picture:", session.shot("failure"), file=sys.stderr)
+            except (Failure, OSError, subprocess.SubprocessError):
                 pass
             if os.path.exists(session.log_path):
                 print("editor output:\n" + open(session.log_path, errors="replace").read(),
