@@ -7,7 +7,7 @@ SHP_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libinih-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool
+  xvfb xauth xdotool python3
 )
 
 shp_missing_packages() {

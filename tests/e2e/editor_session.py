@@ -1,0 +1,522 @@
+#!/usr/bin/env python3
+"""Drives the built shp-editor in a virtual X server the way a user does: real windows, real
+pointer and keyboard input through xdotool, and a picture of every step.
+
+    editor_session.py SCENARIO --build-dir BUILD --out DIR
+
+SCENARIO is one of the names in SCENARIOS at the bottom. The editor runs from a temporary copy of
+its folder (the program, demo.shp, palettes.pal and shp-editor.ini), so nothing in the build
+folder changes. Pictures go to DIR/SCENARIO/. Exit status 0 when every check held, 1 otherwise.
+
+There is no window manager: windows sit exactly where the editor puts them and keyboard focus is
+given with `xdotool windowfocus`. Nothing waits a fixed time; every step waits for a window, a
+process or a picture on the screen to reach the expected state, with a generous deadline because
+the machine may be busy with other builds.
+"""
+import argparse
+import ctypes
+import os
+import re
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+CAPTION = "Dravik's SHP Editor"
+DEADLINE = 60.0  # seconds for any one state to be reached; only a hung editor gets near it
+POLL = 0.05
+
+# The designed layout, in pixels of the window's client area (the part below the menu bar).
+WINDOW_POS = (191, 110)
+CLIENT_SIZE = (713, 434)
+SCROLL_BOX_X = 94
+# Centres of controls: Panel2 at x 616 (bevel 1), its zoom panel at y 346 and frames panel at
+# y 259, buttons at (8, 48) and (48, 48) of those, 33 x 33. The swatches sit at (8, 32) and
+# (48, 32) of the active-colour box, which is at (1, 344) of Panel1; 33 x 25.
+ZOOM_IN = (616 + 1 + 8 + 16, 346 + 48 + 16)
+ZOOM_OUT = (616 + 1 + 48 + 16, 346 + 48 + 16)
+PREV_FRAME = (616 + 1 + 8 + 16, 259 + 48 + 16)
+NEXT_FRAME = (616 + 1 + 48 + 16, 259 + 48 + 16)
+LEFT_SWATCH = (1 + 8 + 16, 344 + 32 + 12)
+RIGHT_SWATCH = (1 + 48 + 16, 344 + 32 + 12)
+
+# demo.shp: 64 x 48, eight frames; the ball of frame 0 lies in columns 21-41, rows 2-23, so
+# row 10 left of column 21 and column 10 are transparent (index 0) there.
+SPRITE_SIZE = (64, 48)
+
+
+class Failure(Exception):
+    pass
+
+
+def die_with_parent():
+    """Children get SIGKILL when this script dies, even by SIGKILL from a CTest timeout."""
+    libc = ctypes.CDLL("libc.so.6", use_errno=True)
+    libc.prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
+
+
+def wait_until(condition, what, deadline=DEADLINE, check=None):
+    """Polls condition() until it returns a true value, which is returned. check() runs at every
+    poll and may raise Failure at once (a process that died, a window that must not appear)."""
+    end = time.monotonic() + deadline
+    while True:
+        if check:
+            check()
+        result = condition()
+        if result:
+            return result
+        if time.monotonic() > end:
+            raise Failure(f"timed out after {deadline:.0f} s waiting for {what}")
+        time.sleep(POLL)
+
+
+class Session:
+    """One Xvfb display, a temporary copy of the editor's folder and the editor run in it."""
+
+    def __init__(self, build_dir, out_dir):
+        self.build = build_dir
+        self.out = out_dir
+        self.shots = 0
+        self.xvfb = None
+        self.editor = None
+        self.temp = tempfile.TemporaryDirectory(prefix="shp-e2e-")
+        self.folder = os.path.join(self.temp.name, "editor")
+        os.mkdir(self.folder)
+        for name in ("shp-editor", "demo.shp", "palettes.pal", "shp-editor.ini"):
+            shutil.copy2(os.path.join(build_dir, name), self.folder)
+        self.helpers = os.path.join(build_dir, "tests", "e2e")
+        shutil.rmtree(out_dir, ignore_errors=True)
+        os.makedirs(out_dir)
+        self.log_path = os.path.join(out_dir, "editor.log")
+        self.env = None
+
+    def start_display(self):
+        self.env = self._start_xvfb()
+
+    def _start_xvfb(self):
+        # -displayfd lets the server pick a free display number and tell it, so parallel runs and
+        # other users' servers never collide.
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten",
+             "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            preexec_fn=die_with_parent)
+        os.close(write_end)
+        number = b""
+        end = time.monotonic() + DEADLINE
+        while not number.endswith(b"\n"):
+            if time.monotonic() > end or self.xvfb.poll() is not None:
+                raise Failure("Xvfb did not start")
+            ready, _, _ = select.select([read_end], [], [], 1.0)
+            if ready:
+                chunk = os.read(read_end, 16)
+                if not chunk:
+                    raise Failure("Xvfb did not report its display")
+                number += chunk
+        os.close(read_end)
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+        runtime = os.path.join(self.temp.name, "runtime")
+        config = os.path.join(self.temp.name, "config")
+        os.mkdir(runtime, 0o700)
+        os.mkdir(config)
+        # The file dialog keeps its history in the user's settings: keep that in the temporary
+        # folder too.
+        env.update(DISPLAY=":" + number.decode().strip(), QT_QPA_PLATFORM="xcb",
+                   XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=config)
+        return env
+
+    def close(self):
+        for process in (self.editor, self.xvfb):
+            if process and process.poll() is None:
+                process.kill()
+                process.wait()
+        self.temp.cleanup()
+
+    # --- processes ---------------------------------------------------------------------------
+    def start_editor(self):
+        # Started from another folder than its own: the first open dialog must still start
+        # beside the program.
+        with open(self.log_path, "wb") as log:
+            self.editor = subprocess.Popen([os.path.join(self.folder, "shp-editor")],
+                                           cwd=self.temp.name, env=self.env,
+                                           stdin=subprocess.DEVNULL, stdout=log,
+                                           stderr=subprocess.STDOUT, preexec_fn=die_with_parent)
+
+    def editor_alive(self):
+        if self.editor.poll() is not None:
+            raise Failure(f"the editor ended unexpectedly with status {self.editor.returncode}")
+
+    def wait_editor_exit(self, check=None):
+        wait_until(lambda: self.editor.poll() is not None, "the editor to end", check=check)
+        return self.editor.returncode
+
+    def tool(self, *args, ok_codes=(0,)):
+        result = subprocess.run(args, env=self.env, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, timeout=DEADLINE)
+        if result.returncode not in ok_codes:
+            raise Failure(f"{' '.join(args)} failed: {result.stderr.decode(errors='replace')}")
+        return result
+
+    def xdo(self, *args, ok_codes=(0,)):
+        return self.tool("xdotool", *args, ok_codes=ok_codes).stdout.decode()
+
+    # --- windows -----------------------------------------------------------------------------
+    def visible_windows(self, title_regex):
+        return self.xdo("search", "--onlyvisible", "--name", title_regex, ok_codes=(0, 1)).split()
+
+    def wait_window(self, title_regex, check=None):
+        windows = wait_until(lambda: self.visible_windows(title_regex),
+                             f"a window titled {title_regex}", check=check or self.editor_alive)
+        return windows[0]
+
+    def wait_window_gone(self, window):
+        wait_until(lambda: window not in self.visible_windows(".*"), f"window {window} to close",
+                   check=self.editor_alive)
+
+    def geometry(self, window):
+        values = dict(line.split("=", 1) for line in self.xdo("getwindowgeometry", "--shell",
+                                                               window).split())
+        return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+
+    def focus(self, window):
+        self.xdo("windowfocus", "--sync", window)
+
+    def key(self, window, *keys):
+        self.focus(window)
+        self.xdo("key", "--clearmodifiers", *keys)
+
+    def type(self, window, text):
+        self.focus(window)
+        self.xdo("type", "--delay", "20", text)
+
+    def click(self, point, button=1):
+        # Not "mousemove --sync": it stalls when the pointer is already there (a second click on
+        # the same button).
+        self.xdo("mousemove", str(point[0]), str(point[1]))
+        wait_until(lambda: self.xdo("getmouselocation", "--shell").split()[:2] ==
+                   [f"X={point[0]}", f"Y={point[1]}"], f"the pointer to reach {point}")
+        self.xdo("click", str(button))
+
+    def open_menu(self, main, access_key, item_key):
+        """Alt+access_key, waits for the menu to drop down below the menu bar, then item_key."""
+        x, y, _, height = self.geometry(main)
+        client_top = y + height - CLIENT_SIZE[1]
+
+        def dropped_down():
+            for window in self.visible_windows(".*"):
+                if window == main:
+                    continue
+                wx, wy, _, _ = self.geometry(window)
+                if x <= wx < x + 100 and client_top - 4 <= wy <= client_top + 4:
+                    return window
+            return None
+
+        self.key(main, "alt+" + access_key)
+        menu = wait_until(dropped_down, "the menu to drop down", check=self.editor_alive)
+        self.xdo("key", item_key)
+        return menu
+
+    # --- the screen --------------------------------------------------------------------------
+    def shot(self, name):
+        """A picture of the whole screen for people to look at, numbered in step order."""
+        self.shots += 1
+        path = os.path.join(self.out, f"{self.shots:02d}-{name}.png")
+        self.tool(os.path.join(self.helpers, "e2e-screen-grab"), path)
+        return path
+
+    def grab(self, x, y, width, height):
+        """The screen's pixels in a rectangle, as rows of (r, g, b) tuples."""
+        path = os.path.join(self.temp.name, "grab.ppm")
+        self.tool(os.path.join(self.helpers, "e2e-screen-grab"), path, str(x), str(y),
+                  str(width), str(height))
+        with open(path, "rb") as f:
+            data = f.read()
+        # Binary PPM: "P6", width, height, maximum, each followed by one white-space byte.
+        fields = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", data)
+        w, h = int(fields.group(1)), int(fields.group(2))
+        pixels = data[fields.end():]
+        return [[tuple(pixels[(r * w + c) * 3:(r * w + c) * 3 + 3]) for c in range(w)]
+                for r in range(h)]
+
+    def pixel(self, point):
+        return self.grab(point[0], point[1], 1, 1)[0][0]
+
+
+class MainWindow:
+    """The editor's main window: where its controls are, and the frame view's state."""
+
+    def __init__(self, session, window):
+        self.s = session
+        self.id = window
+        x, y, width, height = session.geometry(window)
+        if (x, y) != WINDOW_POS or width != CLIENT_SIZE[0] or height <= CLIENT_SIZE[1]:
+            raise Failure(f"the window is at {x},{y} sized {width}x{height}, not where designed")
+        self.client = (x, y + height - CLIENT_SIZE[1])  # below the menu bar
+        self.zoom = 1
+        self.view = None
+
+    def at(self, point):
+        return (self.client[0] + point[0], self.client[1] + point[1])
+
+    def start(self):
+        """Waits for the first paint of the frame view and finds its top-left corner: the scroll
+        box's frame, drawn by the style, lies between the box's edge and the view."""
+        self.left_colour = None
+
+        def located():
+            # Start-up binds index 16 to the left button and 0 to the right; frame 0's
+            # transparent pixels show the same colour as the right swatch.
+            left = self.s.pixel(self.at(LEFT_SWATCH))
+            transparent = self.s.pixel(self.at(RIGHT_SWATCH))
+            row = self.s.grab(*self.at((SCROLL_BOX_X, 10)), 8, 1)[0]
+            column = [r[0] for r in self.s.grab(*self.at((SCROLL_BOX_X + 10, 0)), 1, 8)]
+            if left == transparent or transparent not in row or transparent not in column:
+                return None
+            self.left_colour, self.transparent = left, transparent
+            return (self.client[0] + SCROLL_BOX_X + row.index(transparent),
+                    self.client[1] + column.index(transparent))
+
+        self.view = wait_until(located, "the frame view to show frame 0",
+                               check=self.s.editor_alive)
+        frame_x = self.view[0] - self.client[0] - SCROLL_BOX_X
+        frame_y = self.view[1] - self.client[1]
+        if frame_x != frame_y or not 0 <= frame_x <= 3:
+            raise Failure(f"the frame view starts at {frame_x},{frame_y} inside the scroll box")
+
+    def cell(self, x, y):
+        """Screen rectangle of frame pixel (x, y) at the current zoom."""
+        z = self.zoom
+        return (self.view[0] + x * z, self.view[1] + y * z, z, z)
+
+    def cell_colours(self, x, y):
+        return {c for row in self.s.grab(*self.cell(x, y)) for c in row}
+
+    def wait_cell(self, x, y, colour, what):
+        wait_until(lambda: self.cell_colours(x, y) == {colour}, what, check=self.s.editor_alive)
+
+    def paint(self, x, y, button=1):
+        """Clicks frame pixel (x, y) and waits until its whole cell shows the button's colour."""
+        colour = self.left_colour if button == 1 else self.transparent
+        if self.cell_colours(x, y) == {colour}:
+            raise Failure(f"pixel {x},{y} already shows the colour it is to be painted with")
+        left, top, z, _ = self.cell(x, y)
+        self.s.click((left + z // 2, top + z // 2), button)
+        self.wait_cell(x, y, colour, f"pixel {x},{y} to be painted at zoom {self.zoom}")
+
+    def view_grab(self):
+        w, h = SPRITE_SIZE
+        return self.s.grab(self.view[0], self.view[1], w * self.zoom, h * self.zoom)
+
+    def step_zoom(self, button, step):
+        self.s.click(self.at(button))
+        self.zoom += step
+        z = self.zoom
+        w = SPRITE_SIZE[0]
+
+        def resized():
+            # The view's last column (transparent in frame 0 at row 10) ends exactly at 64 * zoom.
+            edge = self.s.grab(self.view[0] + w * z - 1, self.view[1] + 10 * z, 2, 1)[0]
+            return edge[0] == self.transparent and edge[1] != self.transparent
+
+        wait_until(resized, f"the frame view to be drawn at zoom {z}", check=self.s.editor_alive)
+
+    def step_frame(self, button, until, what):
+        self.s.click(self.at(button))
+        wait_until(lambda: until(self.view_grab()), what, check=self.s.editor_alive)
+
+
+def open_demo(s):
+    s.start_editor()
+    dialog = s.wait_window("^Open SHP file$")
+    s.shot("open-dialog")
+    s.type(dialog, "demo.shp")
+    s.key(dialog, "Return")
+    main = MainWindow(s, s.wait_window("^" + CAPTION + "$"))
+    s.wait_window_gone(dialog)
+    main.start()
+    s.shot("demo-loaded")
+    return main
+
+
+def sprite_changes(s, before, after):
+    result = s.tool(os.path.join(s.helpers, "e2e-sprite-diff"), before, after)
+    lines = result.stdout.decode().splitlines()
+    sizes = [line for line in lines if line.startswith("size ")]
+    if len(sizes) != 2 or sizes[0] != sizes[1]:
+        raise Failure(f"the saved sprite differs in size or frame count: {sizes}")
+    changes = {}
+    for line in lines:
+        if line.startswith("changed "):
+            frame, x, y, old, new = map(int, line.split()[1:])
+            changes[(frame, x, y)] = new
+    return changes
+
+
+def edit_and_save(s):
+    """Open the demo sprite, paint at several zooms and on two frames, undo one change, save
+    under a new name through the keyboard, exit without a question; the saved file holds exactly
+    the painted pixels."""
+    main = open_demo(s)
+    expected = {}  # (frame, x, y) -> index
+
+    main.paint(5, 5)
+    expected[(0, 5, 5)] = 16
+    s.shot("painted-at-1to1")
+
+    for _ in range(3):
+        main.step_zoom(ZOOM_IN, +1)
+    main.paint(10, 30)
+    expected[(0, 10, 30)] = 16
+    main.paint(31, 12, button=3)  # the right button paints with index 0, into the ball
+    expected[(0, 31, 12)] = 0
+    s.shot("painted-at-4to1")
+    x, y, width, height = s.geometry(main.id)
+    s.tool(os.path.join(s.helpers, "e2e-screen-grab"), os.path.join(s.out, "window.png"),
+           str(x), str(y), str(width), str(height))
+
+    main.step_zoom(ZOOM_OUT, -1)
+    main.paint(20, 40)
+    expected[(0, 20, 40)] = 16
+    frame0 = main.view_grab()
+
+    main.step_frame(NEXT_FRAME, lambda view: view != frame0, "the next frame to show")
+    main.paint(50, 40)
+    expected[(1, 50, 40)] = 16
+    s.shot("painted-frame-2")
+    main.step_frame(PREV_FRAME, lambda view: view == frame0, "frame 1 to show again as it was")
+
+    main.paint(60, 3)
+    s.shot("painted-before-undo")
+    s.key(main.id, "ctrl+z")
+    main.wait_cell(60, 3, main.transparent, "Ctrl+Z to restore the pixel")
+    s.shot("undone")
+    main.paint(60, 44)
+    expected[(0, 60, 44)] = 16
+
+    s.open_menu(main.id, "f", "s")
+    dialog = s.wait_window("^Save SHP file$")
+    s.shot("save-dialog")
+    s.type(dialog, "painted.shp")
+    s.key(dialog, "Return")
+    s.wait_window_gone(dialog)
+    s.shot("saved")
+
+    def no_question():
+        if s.visible_windows("^Confirm$"):
+            raise Failure("exiting after the save asked about unsaved changes")
+
+    s.open_menu(main.id, "f", "x")
+    status = s.wait_editor_exit(check=no_question)
+    if status != 0:
+        raise Failure(f"the editor ended with status {status}")
+
+    saved = os.path.join(s.folder, "painted.shp")
+    if not os.path.exists(saved):
+        raise Failure("Save As wrote no painted.shp beside the demo sprite")
+    changes = sprite_changes(s, os.path.join(s.build, "demo.shp"), saved)
+    if changes != expected:
+        raise Failure(f"saved pixels differ from the demo sprite at {sorted(changes.items())}, "
+                      f"expected {sorted(expected.items())}")
+
+
+def cancel_first_open(s):
+    """Escape in the first open dialog: the error box, then a normal end; the main window never
+    shows."""
+    s.start_editor()
+
+    def never_shown():
+        if s.visible_windows("^" + CAPTION + "$"):
+            raise Failure("the main window was shown")
+
+    def alive_and_hidden():
+        s.editor_alive()
+        never_shown()
+
+    dialog = s.wait_window("^Open SHP file$", check=alive_and_hidden)
+    s.key(dialog, "Escape")
+    box = s.wait_window("^Error$", check=alive_and_hidden)
+    s.shot("error-box")
+    s.key(box, "Return")
+    status = s.wait_editor_exit(check=never_shown)
+    if status != 0:
+        raise Failure(f"the editor ended with status {status}")
+
+
+def exit_confirm(s):
+    """After a change, Exit asks; No keeps the window and the change, Yes ends without saving."""
+    original = open(os.path.join(s.folder, "demo.shp"), "rb").read()
+    main = open_demo(s)
+    main.paint(5, 5)
+
+    s.open_menu(main.id, "f", "x")
+    box = s.wait_window("^Confirm$")
+    s.shot("exit-question")
+    s.key(box, "n")
+    s.wait_window_gone(box)
+    if main.id not in s.visible_windows("^" + CAPTION + "$"):
+        raise Failure("answering No closed the window")
+    main.wait_cell(5, 5, main.left_colour, "the change to stay after answering No")
+    s.shot("answered-no")
+
+    s.open_menu(main.id, "f", "x")
+    box = s.wait_window("^Confirm$")
+    s.key(box, "Return")  # Yes is the default button
+    status = s.wait_editor_exit()
+    if status != 0:
+        raise Failure(f"the editor ended with status {status}")
+    if open(os.path.join(s.folder, "demo.shp"), "rb").read() != original:
+        raise Failure("exiting without saving changed demo.shp")
+    extra = set(os.listdir(s.folder)) - {"shp-editor", "demo.shp", "palettes.pal",
+                                         "shp-editor.ini"}
+    if extra:
+        raise Failure(f"exiting without saving left files behind: {sorted(extra)}")
+
+
+SCENARIOS = {
+    "edit-and-save": edit_and_save,
+    "cancel-first-open": cancel_first_open,
+    "exit-confirm": exit_confirm,
+}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("scenario", choices=sorted(SCENARIOS))
+    parser.add_argument("--build-dir", required=True)
+    parser.add_argument("--out", required=True)
+    args = parser.parse_args()
+    # A CTest timeout or Ctrl+C ends the run through the clean-up below.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    out = os.path.join(os.path.abspath(args.out), args.scenario)
+    session = None
+    try:
+        session = Session(os.path.abspath(args.build_dir), out)
+        session.start_display()
+        SCENARIOS[args.scenario](session)
+    except (Failure, OSError, subprocess.SubprocessError) as failure:
+        # OSError: a program that is not installed (Xvfb, xdotool) or a file that cannot be made.
+        print(f"FAILED {args.scenario}: {failure}", file=sys.stderr)
+        if session:
+            try:
+                if session.env:
+                    print("last picture:", session.shot("failure"), file=sys.stderr)
+            except (Failure, OSError, subprocess.SubprocessError):
+                pass
+            if os.path.exists(session.log_path):
+                print("editor output:\n" + open(session.log_path, errors="replace").read(),
+                      file=sys.stderr)
+        return 1
+    finally:
+        if session:
+            session.close()
+    print(f"passed {args.scenario}; pictures in {out}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
