@@ -166,9 +166,9 @@ std::vector<uint8_t> EncodeIndexedPng(const T_SHP_Canvas& canvas,
   return out;
 }
 
-TPngHeader ReadPngHeader(const std::string& fileName) {
-  TPngFailure failure;
-  TReadStructs s;
+// Opens the file into s and reads its header; the structures stay with the caller for the rows.
+static TPngHeader OpenAndReadHeader(const std::string& fileName, TReadStructs& s,
+                                    TPngFailure& failure) {
   OpenPng(fileName, s, failure);
   TPngHeader header;
   if (!ReadHeader(s.Png, s.Info, s.File, header))
@@ -176,13 +176,16 @@ TPngHeader ReadPngHeader(const std::string& fileName) {
   return header;
 }
 
+TPngHeader ReadPngHeader(const std::string& fileName) {
+  TPngFailure failure;
+  TReadStructs s;
+  return OpenAndReadHeader(fileName, s, failure);
+}
+
 T_SHP_Canvas ReadIndexedPng(const std::string& fileName) {
   TPngFailure failure;
   TReadStructs s;
-  OpenPng(fileName, s, failure);
-  TPngHeader header;
-  if (!ReadHeader(s.Png, s.Info, s.File, header))
-    throw EPngError("Cannot read " + Quoted(fileName) + ": " + failure.Message + ".");
+  const TPngHeader header = OpenAndReadHeader(fileName, s, failure);
   if (!header.IsIndexed())
     throw EPngError(Quoted(fileName) + " is not an indexed-colour PNG (it is " +
                     header.ColourTypeName() + "); only palette images can become frames.");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "palette/BundleFile.h"
+#include "palette/PaletteTestHelpers.h"
 #include "shp/Errors.h"
 #include "support/TempDir.h"
 
@@ -13,15 +14,6 @@ std::vector<uint8_t> BundleBytes(std::size_t size) {
   return bytes;
 }
 
-// The message of the EInOutError that reading raises, or "" when it reads.
-std::string ReadError(const std::string& file, int32_t position) {
-  try {
-    ReadBundlePalette(file, position);
-  } catch (const EInOutError& e) {
-    return e.what();
-  }
-  return "";
-}
 }  // namespace
 
 TEST(BundleFile, ServesExactlyTheWholePalettesItHolds) {

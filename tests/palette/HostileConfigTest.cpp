@@ -9,16 +9,12 @@
 
 #include "palette/BundleFile.h"
 #include "palette/PaletteSection.h"
+#include "palette/PaletteTestHelpers.h"
 #include "shp/Errors.h"
 #include "support/TempDir.h"
 
 namespace {
 
-std::vector<std::string> Pairs(const std::vector<TIniLine>& lines) {
-  std::vector<std::string> out;
-  for (const TIniLine& line : lines) out.push_back(line.Name + "=" + line.Value);
-  return out;
-}
 using Strings = std::vector<std::string>;
 
 // The parser holds a line in a buffer of a couple of hundred bytes. A longer line must stay one
@@ -67,15 +63,6 @@ TEST(HostileConfig, BinaryGarbageYieldsNoEmptyValuesAndASectionAfterItIsRead) {
   const std::vector<TIniLine> after = ReadIniSection(ini, "Palettes");
   EXPECT_EQ(FindIniValue(after, "DefaultBundleFile"), "p.pal");
   EXPECT_EQ(FindIniValue(after, "BundleCount"), "1");
-}
-
-std::string ReadError(const std::string& file, int32_t position) {
-  try {
-    ReadBundlePalette(file, position);
-  } catch (const EInOutError& e) {
-    return e.what();
-  }
-  return "";
 }
 
 TEST(HostileConfig, BundleThatIsNoPlainFileIsAnErrorNamingIt) {

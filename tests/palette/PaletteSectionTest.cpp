@@ -1,13 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "palette/PaletteSection.h"
+#include "palette/PaletteTestHelpers.h"
 
 namespace {
-std::vector<std::string> Pairs(const std::vector<TIniLine>& lines) {
-  std::vector<std::string> out;
-  for (const TIniLine& line : lines) out.push_back(line.Name + "=" + line.Value);
-  return out;
-}
 using Strings = std::vector<std::string>;
 }  // namespace
 
