@@ -55,16 +55,17 @@ inline void Square16(const uint8_t* src, std::ptrdiff_t srcStride, uint8_t* dst,
 }
 #endif
 
-// Whole squares of `size` bytes with `square`, a column band at a time so that the rows read stay
-// in cache; then the rows below the last whole square and the columns right of them, byte by byte.
+// Whole squares of `size` bytes with `square`, a band of `size` rows at a time, so that each row
+// read is used up from one end to the other while it is in cache; then the rows below the last
+// whole square and the columns right of them, byte by byte.
 template <int size, typename TSquare>
 void TransposeInSquares(const uint8_t* src, std::ptrdiff_t srcStride, uint8_t* dst,
                         std::ptrdiff_t dstStride, int rows, int columns, TSquare square) {
   if (rows <= 0 || columns <= 0) return;
   const int fullRows = kLittleEndian ? rows - rows % size : 0;
   const int fullColumns = kLittleEndian ? columns - columns % size : 0;
-  for (int c = 0; c < fullColumns; c += size)
-    for (int r = 0; r < fullRows; r += size)
+  for (int r = 0; r < fullRows; r += size)
+    for (int c = 0; c < fullColumns; c += size)
       square(src + r * srcStride + c, srcStride, dst + c * dstStride + r, dstStride);
   for (int c = 0; c < fullColumns; ++c)
     for (int r = fullRows; r < rows; ++r) dst[c * dstStride + r] = src[r * srcStride + c];
