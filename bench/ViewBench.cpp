@@ -64,14 +64,14 @@ void BM_Undo(benchmark::State& state) {
 }
 
 // Appending one journal entry per pixel of the frame to a list with room for them all, and
-// writing the frame's bytes.
+// writing the frame's bytes. The room is made afresh each time, as the fill must: the journal it
+// appends to has just been emptied, and an emptied journal gives its memory back.
 void BM_FillBaseline(benchmark::State& state) {
-  std::vector<TUndoEntry> journal;
-  journal.reserve(static_cast<std::size_t>(kFramePixels));
   std::vector<uint8_t> frame(static_cast<std::size_t>(kFramePixels), 5);
   uint8_t colour = 6;
   for (auto _ : state) {
-    journal.clear();
+    std::vector<TUndoEntry> journal;
+    journal.reserve(static_cast<std::size_t>(kFramePixels));
     for (int32_t x = 0; x < kFrameSize; ++x)
       for (int32_t y = 0; y < kFrameSize; ++y) journal.push_back(TUndoEntry{x, y, 0, 5, 0});
     std::memset(frame.data(), colour, frame.size());
@@ -79,6 +79,10 @@ void BM_FillBaseline(benchmark::State& state) {
     benchmark::DoNotOptimize(journal.data());
     benchmark::DoNotOptimize(frame.data());
     benchmark::ClobberMemory();
+    // Giving the memory back is not timed, as the fill's journal is emptied outside its timing.
+    state.PauseTiming();
+    std::vector<TUndoEntry>().swap(journal);
+    state.ResumeTiming();
   }
 }
 
