@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStyleOptionToolButton>
+#include <QtMath>
 #include <QStylePainter>
 #include <QVariant>
 #include <algorithm>
@@ -82,7 +83,7 @@ void LayoutAligned(QWidget* parent) {
   pass(TAlign::Client);
 }
 
-// --- TPanel ---------------------------------------------------------------------------------------
+// --- TPanel --------------------------------------------------------------------------------------
 
 TPanel::TPanel(QWidget* parent) : QFrame(parent) {}
 
@@ -150,11 +151,16 @@ void TPanel::paintEvent(QPaintEvent*) {
   bevel(r, inner_);
 }
 
-// --- TPaintBox ------------------------------------------------------------------------------------
+// The pixel under the pointer: on a scaled display Qt reports fractions, and rounding them would
+// put a press on the right half of a pixel into the next one.
+static QPoint WholePixels(const QPointF& position) {
+  return QPoint(qFloor(position.x()), qFloor(position.y()));
+}
+
+// --- TPaintBox -----------------------------------------------------------------------------------
 
 TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) {
   setMouseTracking(true);
-  setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void TPaintBox::paintEvent(QPaintEvent* event) {
@@ -165,21 +171,21 @@ void TPaintBox::paintEvent(QPaintEvent* event) {
 }
 
 void TPaintBox::mousePressEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
+  const QPoint p = WholePixels(event->position());
   if (OnMouseDown) OnMouseDown(event->button(), event->modifiers(), p.x(), p.y());
 }
 
 void TPaintBox::mouseMoveEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
+  const QPoint p = WholePixels(event->position());
   if (OnMouseMove) OnMouseMove(event->modifiers(), p.x(), p.y());
 }
 
 void TPaintBox::mouseReleaseEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
+  const QPoint p = WholePixels(event->position());
   if (OnMouseUp) OnMouseUp(event->button(), event->modifiers(), p.x(), p.y());
 }
 
-// --- TSplitter ------------------------------------------------------------------------------------
+// --- TSplitter -----------------------------------------------------------------------------------
 
 namespace {
 // The line that shows where a dragged splitter will go: a fine pattern over whatever lies below.
@@ -259,7 +265,7 @@ void TSplitter::paintEvent(QPaintEvent*) {
   p.fillRect(rect(), palette().color(QPalette::Button));
 }
 
-// --- TSpinEdit ------------------------------------------------------------------------------------
+// --- TSpinEdit -----------------------------------------------------------------------------------
 
 TSpinEdit::TSpinEdit(QWidget* parent) : QSpinBox(parent) {
   // The number shows in a read-only edit: nothing typed, pasted, cut or dropped can change it,
@@ -285,8 +291,9 @@ void TSpinEdit::keyPressEvent(QKeyEvent* event) {
     default:
       break;
   }
-  const bool typed = !event->text().isEmpty() && event->text().at(0).isPrint() &&
-                     !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+  const bool typed =
+      !event->text().isEmpty() && event->text().at(0).isPrint() &&
+      !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
   if (typed) {
     if (OnBeep) OnBeep();
     event->accept();
@@ -297,7 +304,7 @@ void TSpinEdit::keyPressEvent(QKeyEvent* event) {
 
 void TSpinEdit::wheelEvent(QWheelEvent* event) { event->ignore(); }
 
-// --- Glyphs ---------------------------------------------------------------------------------------
+// --- Glyphs --------------------------------------------------------------------------------------
 
 static void InitGlyphResources() { Q_INIT_RESOURCE(glyphs); }
 
@@ -306,7 +313,8 @@ namespace {
 constexpr int kInkLimit = 170;
 
 bool IsInk(QRgb pixel) {
-  return qAlpha(pixel) != 0 && (qRed(pixel) * 299 + qGreen(pixel) * 587 + qBlue(pixel) * 114) / 1000 < kInkLimit;
+  return qAlpha(pixel) != 0 &&
+         (qRed(pixel) * 299 + qGreen(pixel) * 587 + qBlue(pixel) * 114) / 1000 < kInkLimit;
 }
 }  // namespace
 
@@ -328,7 +336,8 @@ QPixmap TGlyph::Disabled(const QColor& highlight, const QColor& shadow) const {
   const int w = bitmap_.width(), h = bitmap_.height();
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      if (IsInk(bitmap_.pixel(x, y)) && x + 1 < w && y + 1 < h) out.setPixel(x + 1, y + 1, highlight.rgb());
+      if (IsInk(bitmap_.pixel(x, y)) && x + 1 < w && y + 1 < h)
+        out.setPixel(x + 1, y + 1, highlight.rgb());
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
       if (IsInk(bitmap_.pixel(x, y))) out.setPixel(x, y, shadow.rgb());
@@ -344,17 +353,17 @@ TGlyph LoadGlyph(const QString& name) {
 namespace {
 void DrawGlyph(QPainter& painter, const QWidget& button, const TGlyph& glyph, QPoint shift) {
   if (glyph.IsNull()) return;
-  const QPixmap pixmap =
-      button.isEnabled() ? glyph.Normal()
-                         : glyph.Disabled(button.palette().color(QPalette::Light),
-                                          button.palette().color(QPalette::Dark));
+  const QPixmap pixmap = button.isEnabled()
+                             ? glyph.Normal()
+                             : glyph.Disabled(button.palette().color(QPalette::Light),
+                                              button.palette().color(QPalette::Dark));
   const QPoint at((button.width() - glyph.Size().width()) / 2,
                   (button.height() - glyph.Size().height()) / 2);
   painter.drawPixmap(at + shift, pixmap);
 }
 }  // namespace
 
-// --- TSpeedButton ---------------------------------------------------------------------------------
+// --- TSpeedButton --------------------------------------------------------------------------------
 
 TSpeedButton::TSpeedButton(QWidget* parent) : QToolButton(parent) {
   setCheckable(true);
@@ -377,7 +386,8 @@ void TSpeedButton::nextCheckState() {
   }
   setChecked(true);
   if (!parentWidget()) return;
-  for (TSpeedButton* other : parentWidget()->findChildren<TSpeedButton*>(Qt::FindDirectChildrenOnly))
+  for (TSpeedButton* other :
+       parentWidget()->findChildren<TSpeedButton*>(Qt::FindDirectChildrenOnly))
     if (other != this && other->GroupIndex == GroupIndex) other->setChecked(false);
 }
 
@@ -392,7 +402,7 @@ void TSpeedButton::paintEvent(QPaintEvent*) {
   DrawGlyph(painter, *this, glyph_, QPoint(shift, shift));
 }
 
-// --- TBitBtn --------------------------------------------------------------------------------------
+// --- TBitBtn -------------------------------------------------------------------------------------
 
 TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent) {}
 
@@ -415,7 +425,7 @@ void TBitBtn::paintEvent(QPaintEvent*) {
   DrawGlyph(painter, *this, glyph_, shift);
 }
 
-// --- TShortcutPassThrough -------------------------------------------------------------------------
+// --- TShortcutPassThrough ------------------------------------------------------------------------
 
 TShortcutPassThrough::TShortcutPassThrough(const QKeySequence& sequence, QObject* parent)
     : QObject(parent), sequence_(sequence) {}

@@ -16,8 +16,8 @@
 
 #include "palette/Colour.h"
 
-// Where a control sits in its parent: stuck to one edge (keeping its size across that edge), filling
-// what the aligned controls leave, or placed where it was designed.
+// Where a control sits in its parent: stuck to one edge (keeping its size across that edge),
+// filling what the aligned controls leave, or placed where it was designed.
 enum class TAlign { None, Top, Bottom, Left, Right, Client };
 
 // Sets a control's alignment; LayoutAligned places the aligned children of a parent in the order
@@ -71,7 +71,8 @@ public:
   explicit TPaintBox(QWidget* parent);
 
   std::function<void(QPainter& painter, const QRect& clip)> OnPaint;
-  std::function<void(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)> OnMouseDown;
+  std::function<void(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)>
+      OnMouseDown;
   std::function<void(Qt::KeyboardModifiers shift, int x, int y)> OnMouseMove;
   std::function<void(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)> OnMouseUp;
 

@@ -1,7 +1,7 @@
 // The window as designed: its controls, their places, texts and settings, the menu and dialogs,
 // and the fitting of the palette selector into its strip.
-#include <QAbstractItemView>
 #include <QAction>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,9 +9,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QToolButton>
+#include <algorithm>
 #include <array>
 
 #include "app/Controls.h"
@@ -220,8 +220,8 @@ void TSHPEditor::BuildControls() {
 
   Label3 = HeaderLabel(Panel4, "Label3", QStringLiteral("Zoom"));
   txtZoom = ReadOnlyEdit(Panel4, "txtZoom", QStringLiteral("1:1"), {8, 24, 73, 21});
-  btnZoomIn = BitButton(Panel4, "btnZoomIn", {8, 48, 33, 33}, "zoom_in", QStringLiteral("zoom in"),
-                        true);
+  btnZoomIn =
+      BitButton(Panel4, "btnZoomIn", {8, 48, 33, 33}, "zoom_in", QStringLiteral("zoom in"), true);
   btnZoomOut = BitButton(Panel4, "btnZoomOut", {48, 48, 33, 33}, "zoom_out",
                          QStringLiteral("zoom out"), false);
 
@@ -245,8 +245,8 @@ void TSHPEditor::BuildControls() {
   LayoutAligned(client_);
 
   // Keyboard focus: only these controls take it by Tab, panel by panel, in this order.
-  const std::array<QWidget*, 8> tabOrder{cboPalette, btnZoomIn, btnZoomOut, txtZoom,
-                                         btnPrevFrame, btnNextFrame, txtFrame, spnBrushSize};
+  const std::array<QWidget*, 8> tabOrder{cboPalette,   btnZoomIn,    btnZoomOut, txtZoom,
+                                         btnPrevFrame, btnNextFrame, txtFrame,   spnBrushSize};
   for (QWidget* w : client_->findChildren<QWidget*>()) {
     const bool tabStop = std::find(tabOrder.begin(), tabOrder.end(), w) != tabOrder.end();
     if (!tabStop && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
@@ -260,11 +260,14 @@ void TSHPEditor::ConnectHandlers() {
   connect(SaveAs1, &QAction::triggered, this, [this] { SaveAs1Click(); });
   connect(Exit1, &QAction::triggered, this, [this] { Exit1Click(); });
   connect(Undo1, &QAction::triggered, this, [this] { Undo1Click(); });
+  // The palette selector's open list is a window of its own; Ctrl+Z reaches Undo from there too.
+  cboPalette->view()->addAction(Undo1);
   // Line edits and spin boxes would take Ctrl+Z as their own undo; the editor's Undo has it.
   (new TShortcutPassThrough(Undo1->shortcut(), this))->Watch(this);
 
   pnlPaletteSelector->OnResize = [this] { pnlPaletteSelectorResize(); };
-  connect(cboPalette, qOverload<int>(&QComboBox::activated), this, [this](int) { cboPaletteClick(); });
+  connect(cboPalette, qOverload<int>(&QComboBox::activated), this,
+          [this](int) { cboPaletteClick(); });
   cnvPalette->OnPaint = [this](QPainter& p, const QRect& clip) { cnvPalettePaint(p, clip); };
   cnvPalette->OnMouseUp = [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
     cnvPaletteMouseUp(b, s, x, y);
@@ -286,7 +289,9 @@ void TSHPEditor::ConnectHandlers() {
   imgEdit->OnMouseDown = [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
     imgEditMouseDown(b, s, x, y);
   };
-  imgEdit->OnMouseMove = [this](Qt::KeyboardModifiers s, int x, int y) { imgEditMouseMove(s, x, y); };
+  imgEdit->OnMouseMove = [this](Qt::KeyboardModifiers s, int x, int y) {
+    imgEditMouseMove(s, x, y);
+  };
   imgEdit->OnMouseUp = [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
     imgEditMouseUp(b, s, x, y);
   };

@@ -30,7 +30,7 @@ void ConfigureFileDialog(QFileDialog& box, const TFileDialog& dialog) {
   // An open dialog accepts only an existing file (in an existing folder, then); a save dialog any
   // name, which is used as typed: there is no default extension.
   box.setFileMode(dialog.FileMustExist || !dialog.IsSaveDialog ? QFileDialog::ExistingFile
-                                                                : QFileDialog::AnyFile);
+                                                               : QFileDialog::AnyFile);
   box.setDefaultSuffix(QString());
   box.setOption(QFileDialog::DontConfirmOverwrite, !dialog.OverwritePrompt);
   // The filter choices show by their descriptions alone.

@@ -36,6 +36,10 @@ void TSHPEditor::LoadSHP(const QString& fileName) {
   FrameCount = count;
   replacement.ApplyTo(Frames);
   if (FrameCount == 0) ActiveCanvas = nullptr;
+  // With frames every cell of the view is painted, so Qt need not draw what lies beneath it;
+  // without frames nothing is painted, and the scroll box must show instead of an old picture.
+  imgEdit->setAttribute(Qt::WA_OpaquePaintEvent, FrameCount > 0);
+  if (FrameCount == 0) imgEdit->update();
   ResetZoom();
   Modified = false;
   CurrentFrame = 0;

@@ -112,7 +112,7 @@ struct Axis {
   }
 };
 
-// --- The glyphs -----------------------------------------------------------------------------------
+// --- The glyphs ----------------------------------------------------------------------------------
 
 // A picture given as rows of characters, each standing for the colour the legend gives it; "."
 // is background. Used for the two smallest glyphs, where every pixel has to be placed by hand.
@@ -178,8 +178,9 @@ Picture Syringe() {
   Fill(pic, barrel, Rgb{232, 240, 248});
   const Shape liquid = axis.Band(0.30, 0.54, 4.5);
   Fill(pic, liquid, Rgb{0, 176, 0});
-  Fill(pic, [&](double x, double y) { return liquid(x, y) && side(-3.6, -1.8)(x, y); },
-       Rgb{128, 240, 128});
+  Fill(
+      pic, [&](double x, double y) { return liquid(x, y) && side(-3.6, -1.8)(x, y); },
+      Rgb{128, 240, 128});
   Outline(pic, barrel, kBlack);
   // Graduation marks along the lower side of the barrel.
   for (double t : {0.40, 0.48, 0.56, 0.64}) {
@@ -281,7 +282,7 @@ Picture Arrowhead(bool pointsLeft) {
   return pic;
 }
 
-// --- BMP files ------------------------------------------------------------------------------------
+// --- BMP files -----------------------------------------------------------------------------------
 
 std::vector<Rgb> SixteenColours() {
   return {{0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
@@ -388,9 +389,9 @@ struct Glyph {
 };
 
 std::vector<Glyph> AllGlyphs() {
-  return {{"paintbrush.bmp", 4, Paintbrush()},        {"syringe.bmp", 24, Syringe()},
-          {"bucket.bmp", 24, PaintBucket()},          {"zoom_in.bmp", 8, BinocularsPlus()},
-          {"zoom_out.bmp", 8, BinocularsMinus()},     {"previous.bmp", 4, Arrowhead(true)},
+  return {{"paintbrush.bmp", 4, Paintbrush()},    {"syringe.bmp", 24, Syringe()},
+          {"bucket.bmp", 24, PaintBucket()},      {"zoom_in.bmp", 8, BinocularsPlus()},
+          {"zoom_out.bmp", 8, BinocularsMinus()}, {"previous.bmp", 4, Arrowhead(true)},
           {"next.bmp", 4, Arrowhead(false)}};
 }
 
@@ -447,7 +448,8 @@ int main(int argc, char** argv) {
       continue;
     }
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     if (!out) {
       std::fprintf(stderr, "cannot write %s\n", path.c_str());
       return 1;

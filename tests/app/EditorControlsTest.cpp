@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyleOptionSpinBox>
 #include <QToolButton>
@@ -45,9 +46,8 @@ TEST_F(WindowControls, ToolButtonsFormOneGroupInWhichAllMayBeUp) {
     QToolButton* click;
     QToolButton* down;  // the button down afterwards, or none
   };
-  const std::vector<TStep> steps{{fill, fill},     {paint, paint},   {paint, nullptr},
-                                 {picker, picker}, {fill, fill},     {fill, nullptr},
-                                 {fill, fill}};
+  const std::vector<TStep> steps{{fill, fill}, {paint, paint},  {paint, nullptr}, {picker, picker},
+                                 {fill, fill}, {fill, nullptr}, {fill, fill}};
   for (size_t i = 0; i < steps.size(); ++i) {
     SCOPED_TRACE(i);
     QTest::mouseClick(steps[i].click, Qt::LeftButton, {}, Middle(steps[i].click));
@@ -87,7 +87,7 @@ TEST_F(WindowControls, BrushSizeIsSteppedNeverTyped) {
 
   // Up and Down step within 1..3; page keys and the wheel do nothing.
   const std::vector<std::pair<Qt::Key, int>> steps{
-      {Qt::Key_Down, 1}, {Qt::Key_Up, 2},       {Qt::Key_Up, 3},        {Qt::Key_Up, 3},
+      {Qt::Key_Down, 1}, {Qt::Key_Up, 2},     {Qt::Key_Up, 3},       {Qt::Key_Up, 3},
       {Qt::Key_Down, 2}, {Qt::Key_PageUp, 2}, {Qt::Key_PageDown, 2}, {Qt::Key_Down, 1}};
   for (auto [key, value] : steps) {
     QTest::keyClick(keys, key);
@@ -117,8 +117,8 @@ TEST_F(WindowControls, SelectorFitsItsStripAndHidesWhenTheStripIsTooSmall) {
     QSize selector;  // when visible
   };
   const std::vector<TCase> cases{
-      {{20, 24}, true, {12, 18}},  {{19, 24}, false, {}}, {{87, 14}, true, {79, 8}},
-      {{87, 13}, false, {}},       {{87, 24}, true, {79, 18}},  // shown again once large enough
+      {{20, 24}, true, {12, 18}}, {{19, 24}, false, {}},      {{87, 14}, true, {79, 8}},
+      {{87, 13}, false, {}},      {{87, 24}, true, {79, 18}},  // shown again once large enough
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.strip.width() << "x" << c.strip.height());
@@ -191,6 +191,23 @@ TEST_F(WindowControls, DraggedSplitterShowsWhereItWillGoUntilReleased) {
   EXPECT_EQ(editor->Panel1->width(), 69);
 }
 
+TEST_F(WindowControls, ScrollBarsAppearOnlyWhenTheFrameViewIsLargerThanTheScrollBox) {
+  ShowActive();
+  QScrollArea* box = editor->ScrollBox1;
+  EXPECT_FALSE(box->horizontalScrollBar()->isVisible());
+  EXPECT_FALSE(box->verticalScrollBar()->isVisible());
+  // The scroll box lays its bars out when it next handles its events.
+  editor->imgEdit->resize(600, 100);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(box->horizontalScrollBar()->isVisible());
+  EXPECT_FALSE(box->verticalScrollBar()->isVisible());
+  editor->imgEdit->resize(100, 500);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(box->horizontalScrollBar()->isVisible());
+  EXPECT_TRUE(box->verticalScrollBar()->isVisible());
+  EXPECT_EQ(editor->imgEdit->pos(), QPoint(0, 0));
+}
+
 namespace {
 struct TGlyphCase {
   const char* button;
@@ -198,9 +215,9 @@ struct TGlyphCase {
   int width, height, bitsPerPixel;
 };
 const std::vector<TGlyphCase> kGlyphs{
-    {"btnPaint", "paintbrush", 9, 16, 4},      {"btnColourPicker", "syringe", 32, 32, 24},
-    {"btnFill", "bucket", 16, 14, 24},         {"btnZoomIn", "zoom_in", 27, 26, 8},
-    {"btnZoomOut", "zoom_out", 27, 25, 8},     {"btnPrevFrame", "previous", 27, 25, 4},
+    {"btnPaint", "paintbrush", 9, 16, 4},  {"btnColourPicker", "syringe", 32, 32, 24},
+    {"btnFill", "bucket", 16, 14, 24},     {"btnZoomIn", "zoom_in", 27, 26, 8},
+    {"btnZoomOut", "zoom_out", 27, 25, 8}, {"btnPrevFrame", "previous", 27, 25, 4},
     {"btnNextFrame", "next", 27, 25, 4}};
 
 QString ResourceOf(const TGlyphCase& g) {

@@ -5,9 +5,15 @@
 #include <QApplication>
 #include <QTest>
 #include <memory>
+#include <ostream>
 
 #include "app/EditorFormUnit.h"
 #include "support/ScriptedPlatform.h"
+
+// Test messages show texts as texts.
+inline void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
 
 class TWindowTest : public ::testing::Test {
 protected:

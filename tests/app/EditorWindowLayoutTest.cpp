@@ -1,4 +1,5 @@
 // The designed window: names, places, texts, settings, menu, hints and keyboard focus order.
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QComboBox>
@@ -121,9 +122,9 @@ TEST_F(WindowLayout, EveryControlHasItsNameParentAndPlace) {
 TEST_F(WindowLayout, TextsAndStartingStates) {
   TSHPEditor& e = *editor;
   const std::vector<std::pair<QLabel*, const char*>> labels{
-      {e.Label1, "Palette"}, {e.Label4, "Active Colours"}, {e.Label2, "Tools"},
-      {e.Label8, "Brush Size"}, {e.Label7, "Frames"},     {e.Label3, "Zoom"},
-      {e.Label5, "Left"},    {e.Label6, "Right"},         {e.lblColourLeft, "#0"},
+      {e.Label1, "Palette"},    {e.Label4, "Active Colours"}, {e.Label2, "Tools"},
+      {e.Label8, "Brush Size"}, {e.Label7, "Frames"},         {e.Label3, "Zoom"},
+      {e.Label5, "Left"},       {e.Label6, "Right"},          {e.lblColourLeft, "#0"},
       {e.lblColourRight, "#0"}};
   for (auto [label, text] : labels) EXPECT_EQ(label->text(), QString::fromUtf8(text)) << text;
   EXPECT_EQ(e.txtZoom->text(), QStringLiteral("1:1"));
@@ -132,10 +133,11 @@ TEST_F(WindowLayout, TextsAndStartingStates) {
   EXPECT_TRUE(e.txtFrame->isReadOnly());
 
   const std::vector<std::pair<QWidget*, bool>> enabled{
-      {e.btnZoomIn, true},   {e.btnZoomOut, false},     {e.btnPrevFrame, false},
+      {e.btnZoomIn, true},    {e.btnZoomOut, false},     {e.btnPrevFrame, false},
       {e.btnNextFrame, true}, {e.cboPalette, true},      {e.spnBrushSize, true},
-      {e.btnPaint, true},    {e.btnColourPicker, true}, {e.btnFill, true}};
-  for (auto [control, on] : enabled) EXPECT_EQ(control->isEnabled(), on) << qPrintable(control->objectName());
+      {e.btnPaint, true},     {e.btnColourPicker, true}, {e.btnFill, true}};
+  for (auto [control, on] : enabled)
+    EXPECT_EQ(control->isEnabled(), on) << qPrintable(control->objectName());
 
   for (QToolButton* b : {e.btnPaint, e.btnColourPicker, e.btnFill}) {
     auto* speed = qobject_cast<TSpeedButton*>(b);
@@ -150,6 +152,9 @@ TEST_F(WindowLayout, TextsAndStartingStates) {
   EXPECT_EQ(e.spnBrushSize->singleStep(), 1);
   EXPECT_FALSE(e.cboPalette->isEditable());
   EXPECT_EQ(e.cboPalette->count(), 0);
+  e.cboPalette->addItem(QStringLiteral("a palette"));
+  EXPECT_EQ(e.cboPalette->view()->sizeHintForRow(0), 13);  // the list's rows are 13 high
+  e.cboPalette->clear();
 
   for (TSplitter* s : {e.Splitter1, e.Splitter2}) {
     EXPECT_EQ(s->MinSize, 30);
@@ -287,12 +292,14 @@ TEST_F(WindowLayout, TabVisitsTheEditableControlsInDesignedOrderSkippingDisabled
 }
 
 TEST_F(WindowLayout, NoOtherControlTakesTheFocus) {
-  const std::set<QWidget*> tabStops{editor->cboPalette, editor->btnZoomIn, editor->btnZoomOut,
-                                    editor->txtZoom, editor->btnPrevFrame, editor->btnNextFrame,
-                                    editor->txtFrame, editor->spnBrushSize};
+  const std::set<QWidget*> tabStops{editor->cboPalette, editor->btnZoomIn,    editor->btnZoomOut,
+                                    editor->txtZoom,    editor->btnPrevFrame, editor->btnNextFrame,
+                                    editor->txtFrame,   editor->spnBrushSize};
   for (QWidget* w : editor->ClientArea()->findChildren<QWidget*>()) {
     bool inside = false;
     for (QWidget* stop : tabStops) inside = inside || stop == w || stop->isAncestorOf(w);
-    if (!inside) EXPECT_EQ(w->focusPolicy(), Qt::NoFocus) << qPrintable(w->objectName());
+    if (!inside) {
+      EXPECT_EQ(w->focusPolicy(), Qt::NoFocus) << qPrintable(w->objectName());
+    }
   }
 }

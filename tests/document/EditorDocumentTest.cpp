@@ -1,9 +1,12 @@
 // Loading a sprite into the document and the shadow-frame decision, on a real window.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 
 #include "shp/Errors.h"
 #include "support/EditorFixtureWindow.h"
@@ -138,6 +141,23 @@ TEST(LoadSHP, FileWithoutImagesLeavesAnEmptyDocumentAndDrawsNothing) {
     e.imgEditPaint(painter, target.rect());
   }
   EXPECT_EQ(target.pixel(5, 5), untouched);
+}
+
+// With no frames the view draws nothing, so what shows there must be the scroll box's own
+// background, not the picture of the document that was open before.
+TEST(LoadSHP, FileWithoutImagesLeavesNoPictureOfThePreviousDocumentOnScreen) {
+  TEditorFixtureWindow w;
+  w.UseDistinctColours();
+  TShpFixture before(6, 6);
+  before.AddRaw(0, 0, Rows(6, 6, 4));
+  w.Load("before.shp", before);
+  w.Load("empty.shp", TShpFixture(6, 6));
+  QApplication::processEvents();
+  // Read what reached the window's backing store, not a fresh rendering of the widgets.
+  const QPoint view = w->imgEdit->mapTo(w.Editor.get(), QPoint(2, 2));
+  const QImage screen = w->screen()->grabWindow(w->winId()).toImage();
+  ASSERT_FALSE(screen.isNull());
+  EXPECT_NE(screen.pixel(view), w.ColourOf(4));
 }
 
 TEST(LoadSHP, SizesThatHoldNoPixelsAreAcceptedWhereNoFrameNeedsThem) {

@@ -91,6 +91,24 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TStampCase>& info) { return std::string(info.param.Name); });
 
 // Painting a pixel with the index it holds journals nothing, draws nothing, marks nothing.
+// A scaled display reports the pointer in fractions of a view pixel; the pixel under the pointer
+// is the one whose area holds it, so (2.75, 1.5) at zoom 1 is column 2, row 1, and the last column
+// stays inside the frame.
+TEST(DrawingTools, FractionalPointerPositionsTakeThePixelUnderThePointer) {
+  TToolsWindow w(4, 3);
+  for (const QPointF p : {QPointF(2.75, 1.5), QPointF(3.6, 2.9)}) {
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent event(type, p, w.Editor.imgEdit->mapToGlobal(p), Qt::LeftButton,
+                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                        Qt::NoModifier);
+      QApplication::sendEvent(w.Editor.imgEdit, &event);
+    }
+  }
+  EXPECT_EQ(w.At(2, 1), 16);
+  EXPECT_EQ(w.At(3, 2), 16);
+  EXPECT_EQ(w.Editor.UndoList.size(), 2u);
+}
+
 TEST(DrawingTools, PaintingTheSameIndexChangesNothing) {
   TToolsWindow w(6, 4, 1, 16);
   w.ShowFrame(0, 4);

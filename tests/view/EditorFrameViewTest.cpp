@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "palette/PaletteFixtures.h"
 #include "support/EditorFixtureWindow.h"
 
 namespace {
@@ -233,6 +234,29 @@ TEST(FrameView, RefreshRepaintsBeforeItReturns) {
   w->btnZoomInClick();
   EXPECT_GE(paints, 1);
   EXPECT_EQ(paintedAt, QSize(10, 10));
+}
+
+// Choosing another palette shows on the frame view in the new colours, in a shadow frame's grey
+// backdrop too, and keeps the undo journal: it is not a refresh of the view.
+TEST(FrameView, AnotherPaletteShowsInTheViewAndKeepsTheJournal) {
+  TEditorFixtureWindow w;
+  const T_SHP_Canvas picture = MakeCanvas(4, 3, PatternIndex);
+  const T_SHP_Canvas shadow = MakeCanvas(4, 3, [](int x, int) { return x % 2; });
+  w.ShowFrames({picture, shadow}, 1);
+  ASSERT_TRUE(w->ShadowMode);
+  w->UndoList.push_back(TUndoEntry{1, 1, 1, 0, 0});
+  const std::string bundle = WriteBundle(w.Folder, "bundle.pal", 2);
+
+  w->LoadBundlePalette(QString::fromStdString(bundle), 1);
+  const QImage screen = w.Grab();
+  for (int x = 0; x < 4; ++x)
+    for (int y = 0; y < 3; ++y) {
+      const TColor expected = shadow[x][y] == 1 ? BundleColour(1, 1)
+                                                : BundleGrey(1, picture[x][y]);
+      EXPECT_EQ(screen.pixel(x, y), qRgb(RedOf(expected), GreenOf(expected), BlueOf(expected)))
+          << x << "," << y;
+    }
+  EXPECT_EQ(w->UndoList.size(), 1u);
 }
 
 }  // namespace
