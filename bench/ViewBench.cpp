@@ -119,8 +119,9 @@ void BM_PaintBaseline(benchmark::State& state) {
     auto* line = reinterpret_cast<uint32_t*>(prepared.scanLine(y));
     for (int x = 0; x < prepared.width(); ++x) line[x] = 0xFF000000u | ((x * 2654435761u >> 8) ^ y);
   }
-  window.SetViewPainter(
-      [&prepared](QPainter& painter, const QRect& clip) { painter.drawImage(clip.topLeft(), prepared); });
+  window.SetViewPainter([&prepared](QPainter& painter, const QRect& clip) {
+    painter.drawImage(clip.topLeft(), prepared);
+  });
   const int before = window.Paints();
   for (auto _ : state) window->imgEdit->repaint(area);
   if (window.Paints() - before != static_cast<int>(state.iterations()))

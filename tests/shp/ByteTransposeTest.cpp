@@ -44,7 +44,8 @@ TEST_P(ByteTranspose, PutsEveryByteOfEveryRowIntoItsColumn) {
     for (int r = 0; r < dstStride; ++r) {
       const uint8_t got = dst[static_cast<std::size_t>(c) * dstStride + r];
       if (r < s.Rows) {
-        ASSERT_EQ(got, src[static_cast<std::size_t>(r) * srcStride + c]) << "row " << r << " column " << c;
+        ASSERT_EQ(got, src[static_cast<std::size_t>(r) * srcStride + c])
+            << "row " << r << " column " << c;
       } else {
         ASSERT_EQ(got, kUntouched) << "padding after column " << c << " was written";
       }
@@ -57,12 +58,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(
         ::testing::Values(&TransposeBytes, &TransposeBytesInWords),
         ::testing::Values(TShape{1, 1, 0, 0}, TShape{8, 8, 0, 0}, TShape{16, 16, 0, 0},
-                          TShape{32, 48, 0, 0},
-                          TShape{7, 9, 0, 0},     // less than a square of rows
-                          TShape{9, 7, 0, 0},     // less than a square of columns
-                          TShape{17, 23, 0, 0},   // squares with rows and columns left over
-                          TShape{41, 37, 0, 0},   // 16-squares, then 8-squares, then bytes
-                          TShape{24, 8, 5, 3},    // strides wider than the block
+                          TShape{32, 48, 0, 0},  // whole squares only
+                          TShape{7, 9, 0, 0},    // less than a square of rows
+                          TShape{9, 7, 0, 0},    // less than a square of columns
+                          TShape{17, 23, 0, 0},  // squares with rows and columns left over
+                          TShape{41, 37, 0, 0},  // 16-squares, then 8-squares, then bytes
+                          TShape{24, 8, 5, 3},   // strides wider than the block
                           TShape{16, 40, 1, 11}, TShape{3, 1, 0, 2}, TShape{1, 19, 4, 0})));
 
 TEST(ByteTransposeEmpty, WritesNothingForAnEmptyBlock) {

@@ -50,7 +50,8 @@ TEST(RenderCellsInBands, LargeRangesMatchTheCellRuleEverywhere) {
         for (int sx = 0; sx < stride; ++sx) {
           const TScreenPixel got = screen[static_cast<std::size_t>(sy) * stride + sx];
           if (sx >= width || sy == height) {
-            ASSERT_EQ(got, kUntouched) << "written outside the block at (" << sx << ", " << sy << ")";
+            ASSERT_EQ(got, kUntouched)
+                << "written outside the block at (" << sx << ", " << sy << ")";
             continue;
           }
           const int x = range.X0 + sx / zoom;
