@@ -6,10 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "shp/UnclearedAllocator.h"
-
 class T_SHP_Canvas {
- public:
+public:
   T_SHP_Canvas() = default;
   T_SHP_Canvas(int width, int height) { Reset(width, height); }
 
@@ -19,15 +17,6 @@ class T_SHP_Canvas {
     width_ = width > 0 ? width : 0;
     height_ = height > 0 ? height : 0;
     pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
-  }
-
-  // Makes the canvas width x height without clearing it: its pixels hold whatever the memory
-  // held. Only for a writer that goes on to set every pixel itself, such as the file reader.
-  void ResetUncleared(int width, int height) {
-    width_ = width > 0 ? width : 0;
-    height_ = height > 0 ? height : 0;
-    pixels_.clear();
-    pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
   }
 
   int Width() const { return width_; }
@@ -47,8 +36,8 @@ class T_SHP_Canvas {
 
   bool operator==(const T_SHP_Canvas& other) const = default;
 
- private:
+private:
   int width_ = 0;
   int height_ = 0;
-  std::vector<uint8_t, TUnclearedAllocator<uint8_t>> pixels_;
+  std::vector<uint8_t> pixels_;
 };

@@ -96,23 +96,6 @@ void ZeroRun(uint8_t* dst, int64_t count) {
   }
 }
 
-// Sets every pixel of the canvas outside the block of columns x .. x + w - 1 and rows
-// y .. y + h - 1 to 0 (the block lies inside the canvas; an empty block clears everything).
-void ClearAround(T_SHP_Canvas& canvas, int64_t x, int64_t y, int64_t w, int64_t h) {
-  const int width = canvas.Width();
-  const auto height = static_cast<std::size_t>(canvas.Height());
-  const bool empty = w <= 0 || h <= 0;
-  for (int c = 0; c < width; ++c) {
-    uint8_t* column = canvas.Column(c);
-    if (empty || c < x || c >= x + w) {
-      std::memset(column, 0, height);
-    } else {
-      std::memset(column, 0, static_cast<std::size_t>(y));
-      std::memset(column + y + h, 0, height - static_cast<std::size_t>(y + h));
-    }
-  }
-}
-
 }  // namespace
 
 TSHP_TS::TSHP_TS() { FreeImages(); }
@@ -230,9 +213,7 @@ void TSHP_TS::DecodeImage(int index) {
     return;
   }
   if (!entry.Canvas) entry.Canvas = std::make_unique<T_SHP_Canvas>();
-  // Not cleared here: each decoder writes the block its data covers and clears the rest, so no
-  // pixel is written twice.
-  entry.Canvas->ResetUncleared(width, height);
+  entry.Canvas->Reset(width, height);
 
   const bool decoded = IsCompressed(index) ? DecodeRunLength(entry) : DecodeRaw(entry);
   if (!decoded) {
@@ -257,7 +238,6 @@ bool TSHP_TS::DecodeRaw(TImageEntry& entry) {
   // The file holds rows, the canvas columns.
   TransposeBytes(Buf.data() + offset, cx, canvas.Column(static_cast<int>(x0)) + y0, canvas.Height(),
                  static_cast<int>(cy), static_cast<int>(cx));
-  ClearAround(canvas, x0, y0, cx, cy);
   return true;
 }
 
@@ -385,12 +365,11 @@ bool TSHP_TS::DecodeRunLength(TImageEntry& entry) {
       }
     }
   }
-  const int64_t rowsPlaced = columns > 0 ? static_cast<int64_t>(rows.size()) / columns : 0;
-  if (rowsPlaced > 0) {
+  if (columns > 0 && !rows.empty()) {
     TransposeBytes(rows.data(), columns, canvas.Column(static_cast<int>(left)) + top, height,
-                   static_cast<int>(rowsPlaced), static_cast<int>(columns));
+                   static_cast<int>(rows.size() / static_cast<std::size_t>(columns)),
+                   static_cast<int>(columns));
   }
-  ClearAround(canvas, left, top, columns, rowsPlaced);
   return true;
 }
 

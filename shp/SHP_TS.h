@@ -10,15 +10,33 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shp/Canvas.h"
 #include "shp/ShpLayout.h"
-#include "shp/UnclearedAllocator.h"
 
 // Bytes of a whole file. Growing it leaves the new bytes as they come, because the read that
 // follows overwrites every one of them: clearing a file's worth of memory first would be a
 // second pass over it for nothing.
+template <typename T>
+struct TUnclearedAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = TUnclearedAllocator<U>;
+  };
+  TUnclearedAllocator() = default;
+  template <typename U>
+  TUnclearedAllocator(const TUnclearedAllocator<U>&) noexcept {}
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... TArgs>
+  void construct(U* p, TArgs&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<TArgs>(args)...);
+  }
+};
 using T_Buf = std::vector<uint8_t, TUnclearedAllocator<uint8_t>>;
 
 struct TImageEntry {

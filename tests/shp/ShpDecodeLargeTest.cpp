@@ -39,31 +39,6 @@ TEST(ShpDecodeLarge, RawAndRunLengthBoxesComeBackPixelForPixel) {
   EXPECT_EQ(reader.Image(2), CanvasWithBox(50, 40, 13, 11, pixels));
 }
 
-TEST(ShpDecodeLarge, PixelsOutsideTheBoxAreZeroAlsoInMemoryThatHeldAnotherPicture) {
-  // A first file fills whole canvases, so the memory the second file's canvases get (freed by the
-  // first) is likely to hold nonzero bytes; they must not show through.
-  const TPixelRows full(40, std::vector<uint8_t>(50, 0xEE));
-  TShpFixture first(50, 40);
-  for (int i = 0; i < 4; ++i) first.AddRaw(0, 0, full);
-  const TPixelRows box = Pixels(21, 17);
-  TShpFixture second(50, 40);
-  second.AddRaw(6, 9, box);
-  second.AddRunLengthPixels(6, 9, box);
-  second.AddRunLength(30, 4, 18, {{}, {}, {}});  // lines that place nothing
-  second.AddRunLengthPixels(0, 0, full);
-
-  TSHP_TS reader;
-  reader.LoadFromBytes(first.Bytes(), "full.shp");
-  reader.LoadFromBytes(second.Bytes(), "small.shp");
-  ASSERT_EQ(reader.ImageCount(), 4);
-  for (int i = 0; i < 3; ++i) {
-    ASSERT_TRUE(reader.IsValid(i)) << "image " << i;
-    const T_SHP_Canvas expected = i < 2 ? CanvasWithBox(50, 40, 6, 9, box) : T_SHP_Canvas(50, 40);
-    EXPECT_EQ(reader.Image(i), expected) << "image " << i << "\n" << CanvasText(reader.Image(i));
-  }
-  EXPECT_EQ(reader.Image(3), CanvasWithBox(50, 40, 0, 0, full));
-}
-
 TEST(ShpDecodeLarge, SpilledPixelsStayWhereTheNextLineDoesNotWrite) {
   // A box of 20 x 18 at (2, 3). Line 0 holds 25 literals: 20 fill its row, 5 spill to the start
   // of row 1. Line 1 places one transparent pixel and one literal, so the spilled pixels at box
