@@ -64,7 +64,7 @@ def main():
         report = json.load(f)
     found, errors = medians(report)
 
-    rows = [("case", "median", "baseline", "ratio", "target", "")]
+    rows = [("case", "median", "baseline", "ratio", "target", "result")]
     met = counted = 0
     for label, case, baseline, target in CASES:
         per_frame = " /frame" if "LoadFrames" in case else ""
