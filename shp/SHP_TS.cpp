@@ -266,6 +266,16 @@ bool TSHP_TS::DecodeRunLength(TImageEntry& entry) {
   const int64_t top = std::max<int64_t>(y0, 0);
   const int64_t columns = std::max<int64_t>(std::min(x0 + cx, width) - left, 0);
   std::vector<uint8_t> rows;
+  // Room for the box's own rows at once, so the copy is not moved each time it outgrows its room;
+  // lines that spill further make it grow as they go. Only a hint: a box that claims far more
+  // rows than a picture has, or memory that cannot be had, leaves it to grow.
+  const int64_t expectedRows = std::min(cy, height - top);
+  if (columns > 0 && expectedRows > 0 && columns * expectedRows <= (int64_t{16} << 20)) {
+    try {
+      rows.reserve(static_cast<std::size_t>(columns * expectedRows));
+    } catch (const std::bad_alloc&) {
+    }
+  }
 
   // Places `count` pixels of the box row `boxRow` starting at box column `boxColumn` (all in one
   // canvas row), either copied from `src` or all zero. False when any would leave the canvas.
