@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <stdexcept>
 
@@ -84,6 +85,25 @@ void BM_LoadFrames(benchmark::State& state) {
   Load(state, static_cast<int>(state.range(0)), kScalingSize);
 }
 
+// The same, but with the processor's caches emptied of the file and the frames before every
+// load, as they are when a user opens a file: it tells how much of the growth per frame comes
+// from a small sprite staying in the caches between the benchmark's repeated loads.
+void BM_LoadFramesCold(benchmark::State& state) {
+  const int frames = static_cast<int>(state.range(0));
+  const std::string& path = Files().Frames(frames, kScalingSize);
+  TBenchWindow window;
+  std::vector<uint8_t> evict(std::size_t{64} << 20);
+  uint8_t round = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::memset(evict.data(), ++round, evict.size());
+    benchmark::ClobberMemory();
+    state.ResumeTiming();
+    window.Load(path);
+  }
+  state.counters["frames"] = frames;
+}
+
 // SaveSHP of the loaded 500-frame document.
 void BM_Save(benchmark::State& state) {
   TBenchWindow window;
@@ -136,6 +156,7 @@ BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadFramesCold)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadFrames)
     ->Arg(100)
     ->Arg(1000)

@@ -24,6 +24,9 @@ CASES = [
      "BM_LoadFrames/100/real_time", None),
     ("load per frame: 10000 vs 100 frames", "BM_LoadFrames/10000/real_time",
      "BM_LoadFrames/100/real_time", 1.5),
+    # The same with the caches emptied before each load, as when a user opens a file.
+    ("  the same, caches emptied first", "BM_LoadFramesCold/10000/real_time",
+     "BM_LoadFramesCold/100/real_time", None),
 ]
 
 UNIT_SECONDS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
@@ -49,7 +52,7 @@ def medians(report):
         if entry.get("run_type") != "aggregate" or entry.get("aggregate_name") != "median":
             continue
         seconds = entry["real_time"] * UNIT_SECONDS[entry.get("time_unit", "ns")]
-        if name.startswith("BM_LoadFrames/"):
+        if name.startswith(("BM_LoadFrames/", "BM_LoadFramesCold/")):
             seconds /= entry["frames"]
         found[name] = seconds
     return found, errors
@@ -119,7 +122,8 @@ def main():
           "buffer of the saved file's size with the same flushes; fill and undo = one journal "
           "entry per pixel appended to a reserved list plus writing the frame's bytes; paint = "
           "drawing a prepared 1600 x 1000 image on the same widget; per-frame load = the same at "
-          "100 frames.")
+          "100 frames (repeated loads of a small sprite find it in the processor's caches; the "
+          "row below it empties them before every load).")
     if memory_line:
         print(memory_line)
     print("targets met: %d of %d" % (met, counted))
