@@ -86,6 +86,26 @@ void BM_FillBaseline(benchmark::State& state) {
   }
 }
 
+// The same with a list whose memory is already in place from the previous round: the bare cost
+// of the appends and the writes, without obtaining memory. Shown beside the fill for comparison;
+// the fill's own journal never starts out like this after it has been emptied.
+void BM_FillBaselineWarm(benchmark::State& state) {
+  std::vector<TUndoEntry> journal;
+  journal.reserve(static_cast<std::size_t>(kFramePixels));
+  std::vector<uint8_t> frame(static_cast<std::size_t>(kFramePixels), 5);
+  uint8_t colour = 6;
+  for (auto _ : state) {
+    journal.clear();
+    for (int32_t x = 0; x < kFrameSize; ++x)
+      for (int32_t y = 0; y < kFrameSize; ++y) journal.push_back(TUndoEntry{x, y, 0, 5, 0});
+    std::memset(frame.data(), colour, frame.size());
+    colour = colour == 6 ? 5 : 6;
+    benchmark::DoNotOptimize(journal.data());
+    benchmark::DoNotOptimize(frame.data());
+    benchmark::ClobberMemory();
+  }
+}
+
 // A frame with a figure of many indices, so the paint looks colours up as it does for a sprite.
 T_SHP_Canvas FrameToPaint() { return BenchSpriteFrame(0, kFrameSize, kFrameSize); }
 
@@ -133,5 +153,6 @@ void BM_PaintBaseline(benchmark::State& state) {
 BENCHMARK(BM_Fill)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Undo)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FillBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FillBaselineWarm)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Paint)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PaintBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();

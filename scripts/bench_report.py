@@ -17,6 +17,9 @@ CASES = [
     ("load: 500 frames of 256 x 256", "BM_Load/real_time", "BM_LoadBaseline/real_time", 3.0),
     ("save: the same document", "BM_Save/real_time", "BM_SaveBaseline/real_time", 3.0),
     ("fill: 2048 x 2048 frame", "BM_Fill/real_time", "BM_FillBaseline/real_time", 8.0),
+    # The same fill against a list whose memory was already in place (see the baselines below).
+    ("  fill vs a list already in memory", "BM_Fill/real_time", "BM_FillBaselineWarm/real_time",
+     None),
     ("undo: that fill", "BM_Undo/real_time", "BM_FillBaseline/real_time", 8.0),
     ("paint: 1600 x 1000 at 1:1", "BM_Paint/1/real_time", "BM_PaintBaseline/real_time", 3.0),
     ("paint: 1600 x 1000 at 8:1", "BM_Paint/8/real_time", "BM_PaintBaseline/real_time", 3.0),
@@ -120,7 +123,9 @@ def main():
           % (context.get("num_cpus", "?"), context.get("mhz_per_cpu", "?")))
     print("Baselines: load = reading the file plus writing its canvas bytes; save = writing a "
           "buffer of the saved file's size with the same flushes; fill and undo = one journal "
-          "entry per pixel appended to a reserved list plus writing the frame's bytes; paint = "
+          "entry per pixel appended to a list with room made for them all (new memory, as the "
+          "fill's journal has after it was emptied; the row below it uses a list whose memory "
+          "was already in place) plus writing the frame's bytes; paint = "
           "drawing a prepared 1600 x 1000 image on the same widget; per-frame load = the same at "
           "100 frames (repeated loads of a small sprite find it in the processor's caches; the "
           "row below it empties them before every load).")
