@@ -8,6 +8,7 @@ and on any other; the times themselves are shown only to make the ratios readabl
 """
 import argparse
 import json
+import statistics
 import sys
 
 # (case, its benchmark, the baseline's benchmark, target for the ratio or None to show only).
@@ -45,19 +46,26 @@ def format_seconds(seconds):
 
 def medians(report):
     """Median real time in seconds of every benchmark, per frame where it counts frames; and the
-    error messages of benchmarks that failed."""
-    found, errors = {}, {}
+    error messages of benchmarks that failed. With one repetition there is no median aggregate,
+    and the median of the single runs is taken instead."""
+    aggregates, runs, errors = {}, {}, {}
     for entry in report.get("benchmarks", []):
         name = entry.get("run_name", entry.get("name", ""))
         if entry.get("error_occurred"):
             errors[name] = entry.get("error_message", "failed")
             continue
-        if entry.get("run_type") != "aggregate" or entry.get("aggregate_name") != "median":
+        aggregate = entry.get("run_type") == "aggregate"
+        if aggregate and entry.get("aggregate_name") != "median":
             continue
         seconds = entry["real_time"] * UNIT_SECONDS[entry.get("time_unit", "ns")]
         if name.startswith(("BM_LoadFrames/", "BM_LoadFramesCold/")):
             seconds /= entry["frames"]
-        found[name] = seconds
+        if aggregate:
+            aggregates[name] = seconds
+        else:
+            runs.setdefault(name, []).append(seconds)
+    found = {name: statistics.median(times) for name, times in runs.items()}
+    found.update(aggregates)
     return found, errors
 
 
