@@ -8,6 +8,7 @@
 #include "app/EditorFormUnit.h"
 #include "document/BrushStamp.h"
 #include "document/FloodFillWalk.h"
+#include "document/UndoJournal.h"
 
 namespace {
 
@@ -96,6 +97,8 @@ void TSHPEditor::FloodFill(int x, int y, int32_t colour) {
     explicit TBatch(TSHPEditor& e) : editor(e) { editor.BeginUndoBatch(); }
     ~TBatch() { editor.EndUndoBatch(); }
   } batch(*this);
+  // A fill journals one entry per pixel it changes, at most the whole frame.
+  ReserveUndoRoom(UndoList, static_cast<std::size_t>(FrameWidth) * FrameHeight);
   FloodFillWalk(*ActiveCanvas, x, y, target, [&](int px, int py) { PutPixel(px, py, fill); });
 }
 

@@ -1,5 +1,9 @@
 #include "document/UndoJournal.h"
 
+#include <algorithm>
+#include <new>
+#include <stdexcept>
+
 namespace {
 
 // Below this many entries (about a megabyte) the room a journal keeps is not worth giving back.
@@ -23,6 +27,17 @@ std::size_t NewestGroupStart(const std::vector<TUndoEntry>& journal) {
   const int32_t newest = journal.back().Group;
   while (start > 0 && journal[start - 1].Group == newest) --start;
   return start;
+}
+
+void ReserveUndoRoom(std::vector<TUndoEntry>& journal, std::size_t more) {
+  if (more <= journal.capacity() - journal.size()) return;
+  // Never less than double, so that many small fills in a row do not copy the journal each time.
+  const std::size_t wanted = std::max(journal.size() + more, journal.capacity() * 2);
+  try {
+    journal.reserve(wanted);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
 }
 
 void ReleaseSpareUndoRoom(std::vector<TUndoEntry>& journal) {

@@ -17,6 +17,11 @@ void AppendUndoEntry(std::vector<TUndoEntry>& journal, int32_t& group, bool inBa
 // because group numbers never decrease along the journal. The size of the journal when empty.
 std::size_t NewestGroupStart(const std::vector<TUndoEntry>& journal);
 
+// Makes room for `more` entries beyond those the journal holds, so that a fill appending up to that
+// many never copies the journal as it grows; the pages of the room it does not use are never
+// touched. When that much memory cannot be had the journal is left to grow entry by entry.
+void ReserveUndoRoom(std::vector<TUndoEntry>& journal, std::size_t more);
+
 // A fill can journal millions of entries; once the journal has shrunk far below what it holds
 // room for, the room is given back instead of being kept for the life of the window.
 void ReleaseSpareUndoRoom(std::vector<TUndoEntry>& journal);

@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <new>
 #include <string>
 #include <utility>
 
+#include "shp/ByteTranspose.h"
 #include "shp/Errors.h"
 #include "shp/MemoryGuard.h"
 
@@ -38,6 +40,61 @@ class TFileDescriptor {
  private:
   int fd_;
 };
+
+// Length of the run of nonzero bytes at the start of p[0 .. n), eight bytes at a time: in
+// w - 0x01..01 & ~w & 0x80..80 the lowest set bit marks the first zero byte of w.
+int64_t NonzeroRun(const uint8_t* p, int64_t n) {
+  int64_t m = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; m + 8 <= n; m += 8) {
+      uint64_t w;
+      std::memcpy(&w, p + m, sizeof w);
+      const uint64_t zeros = (w - 0x0101010101010101ull) & ~w & 0x8080808080808080ull;
+      if (zeros != 0) return m + std::countr_zero(zeros) / 8;
+    }
+  }
+  while (m < n && p[m] != 0) ++m;
+  return m;
+}
+
+// Runs are mostly a few pixels long, too short for a library call to pay. Two fixed-size copies
+// that overlap in the middle cover any length between one size and twice it, and never touch a
+// byte outside the run.
+template <std::size_t size>
+void CopyEnds(uint8_t* dst, const uint8_t* src, std::size_t n) {
+  uint8_t head[size], tail[size];
+  std::memcpy(head, src, size);
+  std::memcpy(tail, src + n - size, size);
+  std::memcpy(dst, head, size);
+  std::memcpy(dst + n - size, tail, size);
+}
+
+void CopyRun(uint8_t* dst, const uint8_t* src, int64_t count) {
+  const auto n = static_cast<std::size_t>(count);
+  if (n >= 16) {
+    std::memcpy(dst, src, n);
+  } else if (n >= 8) {
+    CopyEnds<8>(dst, src, n);
+  } else if (n >= 4) {
+    CopyEnds<4>(dst, src, n);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) dst[i] = src[i];
+  }
+}
+
+void ZeroRun(uint8_t* dst, int64_t count) {
+  static constexpr uint8_t kZeros[16] = {};
+  const auto n = static_cast<std::size_t>(count);
+  if (n >= 16) {
+    std::memset(dst, 0, n);
+  } else if (n >= 8) {
+    CopyEnds<8>(dst, kZeros, n);
+  } else if (n >= 4) {
+    CopyEnds<4>(dst, kZeros, n);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) dst[i] = 0;
+  }
+}
 
 }  // namespace
 
@@ -95,11 +152,12 @@ void TSHP_TS::LoadFromFile(const std::string& fileName) {
   ParseImages();
 }
 
-void TSHP_TS::LoadFromBytes(std::vector<uint8_t> bytes, const std::string& fileNameForMessages) {
+void TSHP_TS::LoadFromBytes(const std::vector<uint8_t>& bytes,
+                            const std::string& fileNameForMessages) {
   FreeImages();
   Empty = true;
   Header = {};
-  Buf = std::move(bytes);
+  Buf.assign(bytes.begin(), bytes.end());
   FileName = fileNameForMessages;
   ParseImages();
 }
@@ -177,20 +235,9 @@ bool TSHP_TS::DecodeRaw(TImageEntry& entry) {
   if (offset < 0 || offset > bufSize || cx * cy > bufSize - offset) return false;
   if (x0 < 0 || y0 < 0 || x0 + cx > canvas.Width() || y0 + cy > canvas.Height()) return false;
 
-  // The file holds rows, the canvas columns. Transposing a band of columns at a time keeps both
-  // the rows read and the columns written in cache, which a column-at-a-time walk of a wide box
-  // does not.
-  constexpr int64_t kBand = 32;
-  const uint8_t* data = Buf.data() + offset;
-  uint8_t* columns[kBand];
-  for (int64_t c0 = 0; c0 < cx; c0 += kBand) {
-    const int64_t band = std::min(kBand, cx - c0);
-    for (int64_t j = 0; j < band; ++j)
-      columns[j] = canvas.Column(static_cast<int>(x0 + c0 + j)) + y0;
-    const uint8_t* src = data + c0;
-    for (int64_t r = 0; r < cy; ++r, src += cx)
-      for (int64_t j = 0; j < band; ++j) columns[j][r] = src[j];
-  }
+  // The file holds rows, the canvas columns.
+  TransposeBytes(Buf.data() + offset, cx, canvas.Column(static_cast<int>(x0)) + y0, canvas.Height(),
+                 static_cast<int>(cy), static_cast<int>(cx));
   return true;
 }
 
@@ -199,6 +246,11 @@ bool TSHP_TS::DecodeRaw(TImageEntry& entry) {
 // a count of transparent pixels (clamped to the box row, and read even when the budget has just
 // run out). Literal pixels may spill past the box row into the rows below; the next line starts
 // again at its own row. Bounds are checked once per run of pixels, never per pixel.
+//
+// The lines are decoded row by row into a row-major copy of the part of the canvas the box can
+// reach, where runs are plain copies and fills, and that copy is turned into the canvas's columns
+// at the end. Pixels no line places are 0 in the copy as in the canvas, so the result is the same
+// as placing every pixel in the canvas directly, which would cost a store a column apart per pixel.
 bool TSHP_TS::DecodeRunLength(TImageEntry& entry) {
   const TSHPImageHeader& h = entry.Header;
   T_SHP_Canvas& canvas = *entry.Canvas;
@@ -207,7 +259,23 @@ bool TSHP_TS::DecodeRunLength(TImageEntry& entry) {
   const int64_t offset = h.Offset();
   const auto bufSize = static_cast<int64_t>(Buf.size());
   const uint8_t* buf = Buf.data();
-  uint8_t* pixels = canvas.Data();
+
+  // Every pixel placed lies in canvas columns left .. left + columns - 1 and in canvas rows from
+  // top down; the copy holds those columns and grows by rows as lines reach them.
+  const int64_t left = std::max<int64_t>(x0, 0);
+  const int64_t top = std::max<int64_t>(y0, 0);
+  const int64_t columns = std::max<int64_t>(std::min(x0 + cx, width) - left, 0);
+  std::vector<uint8_t> rows;
+  // Room for the box's own rows at once, so the copy is not moved each time it outgrows its room;
+  // lines that spill further make it grow as they go. Only a hint: a box that claims far more
+  // rows than a picture has, or memory that cannot be had, leaves it to grow.
+  const int64_t expectedRows = std::min(cy, height - top);
+  if (columns > 0 && expectedRows > 0 && columns * expectedRows <= (int64_t{16} << 20)) {
+    try {
+      rows.reserve(static_cast<std::size_t>(columns * expectedRows));
+    } catch (const std::bad_alloc&) {
+    }
+  }
 
   // Places `count` pixels of the box row `boxRow` starting at box column `boxColumn` (all in one
   // canvas row), either copied from `src` or all zero. False when any would leave the canvas.
@@ -216,11 +284,13 @@ bool TSHP_TS::DecodeRunLength(TImageEntry& entry) {
     const int64_t y = y0 + boxRow;
     const int64_t x = x0 + boxColumn;
     if (y < 0 || y >= height || x < 0 || x + count > width) return false;
-    uint8_t* dst = pixels + x * height + y;  // column-major: the next column is `height` on
+    const auto needed = static_cast<std::size_t>((y - top + 1) * columns);
+    if (rows.size() < needed) rows.resize(needed);  // new rows are 0, as the canvas is
+    uint8_t* dst = rows.data() + (y - top) * columns + (x - left);
     if (src) {
-      for (int64_t i = 0; i < count; ++i, dst += height) *dst = src[i];
+      CopyRun(dst, src, count);
     } else {
-      for (int64_t i = 0; i < count; ++i, dst += height) *dst = 0;
+      ZeroRun(dst, count);
     }
     return true;
   };
@@ -236,13 +306,40 @@ bool TSHP_TS::DecodeRunLength(TImageEntry& entry) {
     // spill * CX + column, kept in two parts so that no division is needed.
     int64_t spill = 0;
     int64_t column = 0;
+    // Most lines stay inside their own box row and most boxes inside the canvas. Such a line is
+    // decoded straight into its row of the copy, checking only where each run ends; from the
+    // first run that would reach the end of the row, the general loop below goes on exactly
+    // where this one stopped.
+    const int64_t y = y0 + r;
+    if (y >= 0 && y < height && x0 >= 0 && x0 + cx <= width) {
+      const auto needed = static_cast<std::size_t>((y - top + 1) * columns);
+      if (rows.size() < needed) rows.resize(needed);  // new rows are 0, as the canvas is
+      uint8_t* row = rows.data() + (y - top) * columns;
+      while (budget > 0 && pos < bufSize) {
+        if (buf[pos] != 0) {
+          const int64_t m = 1 + NonzeroRun(buf + pos + 1, std::min(budget, bufSize - pos) - 1);
+          if (m >= cx - column) break;
+          CopyRun(row + column, buf + pos, m);
+          pos += m;
+          budget -= m;
+          column += m;
+        } else {
+          if (pos + 1 >= bufSize) return false;  // the count byte is read whatever the budget
+          const int64_t count = buf[pos + 1];
+          if (count >= cx - column) break;
+          ZeroRun(row + column, count);
+          pos += 2;
+          budget -= 2;
+          column += count;
+        }
+      }
+    }
     while (budget > 0) {
       if (pos >= bufSize) return false;
       if (buf[pos] != 0) {
         // A run of literal pixels: as many nonzero codes as the budget and the file allow.
         const int64_t limit = std::min(budget, bufSize - pos);
-        int64_t m = 1;
-        while (m < limit && buf[pos + m] != 0) ++m;
+        int64_t m = 1 + NonzeroRun(buf + pos + 1, limit - 1);
         const uint8_t* src = buf + pos;
         pos += m;
         budget -= m;
@@ -277,6 +374,11 @@ bool TSHP_TS::DecodeRunLength(TImageEntry& entry) {
         }
       }
     }
+  }
+  if (columns > 0 && !rows.empty()) {
+    TransposeBytes(rows.data(), columns, canvas.Column(static_cast<int>(left)) + top, height,
+                   static_cast<int>(rows.size() / static_cast<std::size_t>(columns)),
+                   static_cast<int>(columns));
   }
   return true;
 }

@@ -10,12 +10,34 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shp/Canvas.h"
 #include "shp/ShpLayout.h"
 
-using T_Buf = std::vector<uint8_t>;
+// Bytes of a whole file. Growing it leaves the new bytes as they come, because the read that
+// follows overwrites every one of them: clearing a file's worth of memory first would be a
+// second pass over it for nothing.
+template <typename T>
+struct TUnclearedAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = TUnclearedAllocator<U>;
+  };
+  TUnclearedAllocator() = default;
+  template <typename U>
+  TUnclearedAllocator(const TUnclearedAllocator<U>&) noexcept {}
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... TArgs>
+  void construct(U* p, TArgs&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<TArgs>(args)...);
+  }
+};
+using T_Buf = std::vector<uint8_t, TUnclearedAllocator<uint8_t>>;
 
 struct TImageEntry {
   TSHPImageHeader Header;                // view into Buf; Bytes is null when the header lies
@@ -37,7 +59,7 @@ class TSHP_TS {
   // fit in memory); each message names the file.
   void LoadFromFile(const std::string& fileName);
   // The same from bytes already in memory; fileNameForMessages names them in error messages.
-  void LoadFromBytes(std::vector<uint8_t> bytes, const std::string& fileNameForMessages);
+  void LoadFromBytes(const std::vector<uint8_t>& bytes, const std::string& fileNameForMessages);
 
   int ImageCount() const;  // 0 until a file has been parsed completely
   int Width() const;       // canvas size from the file header, sign-extended

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
+
+#include "shp/ByteTranspose.h"
 
 TScreenTable ScreenTableOf(const std::array<TColor, 256>& colours) {
   TScreenTable table{};
@@ -21,39 +24,52 @@ TCellRange CellRangeForClip(int left, int top, int right, int bottom, int zoom, 
   return range;
 }
 
-namespace {
-// One screen row of cells for frame row y: each cell's colour repeated zoom times.
-void RenderRow(const TRenderSource& source, const TCellRange& range, int y, int zoom,
-               TScreenPixel* out) {
-  const T_SHP_Canvas& canvas = *source.Canvas;
-  const TScreenTable& colours = *source.Colours;
-  const bool backdrop = source.Backdrop != nullptr && source.BackdropGreys != nullptr;
-  for (int x = range.X0; x <= range.X1; ++x) {
-    const uint8_t index = canvas[x][y];
-    const TScreenPixel pixel = (backdrop && index == 0)
-                                   ? (*source.BackdropGreys)[(*source.Backdrop)[x][y]]
-                                   : colours[index];
-    if (zoom == 1) {
-      *out++ = pixel;
-    } else {
-      out = std::fill_n(out, zoom, pixel);
-    }
-  }
-}
-}  // namespace
-
 void RenderCells(const TRenderSource& source, const TCellRange& range, int zoom, TScreenPixel* dest,
                  std::ptrdiff_t strideInPixels) {
   if (range.IsEmpty() || zoom < 1 || source.Canvas == nullptr || source.Colours == nullptr) return;
-  const std::size_t rowBytes =
-      static_cast<std::size_t>(range.Columns()) * zoom * sizeof(TScreenPixel);
+  const T_SHP_Canvas& canvas = *source.Canvas;
+  const TScreenTable& colours = *source.Colours;
+  const bool shadow = source.Backdrop != nullptr && source.BackdropGreys != nullptr;
+  const int columns = range.Columns();
+  const std::size_t rowBytes = static_cast<std::size_t>(columns) * zoom * sizeof(TScreenPixel);
+
+  // The canvas keeps each column together while the screen wants rows. Reading it a row at a
+  // time would touch a different column, far from the last, for every pixel; instead a band of
+  // rows as tall as a cache line is turned into rows of indices in one pass and then read along.
+  constexpr int kBandRows = 64;
+  const auto bandBytes = static_cast<std::size_t>(columns) * kBandRows;
+  std::vector<uint8_t> indices(bandBytes);
+  std::vector<uint8_t> backdrop(shadow ? bandBytes : 0);
+
   TScreenPixel* line = dest;
-  for (int y = range.Y0; y <= range.Y1; ++y) {
-    RenderRow(source, range, y, zoom, line);
-    // The other screen rows of a cell row are copies of its first one.
-    TScreenPixel* copy = line + strideInPixels;
-    for (int repeat = 1; repeat < zoom; ++repeat, copy += strideInPixels)
-      std::memcpy(copy, line, rowBytes);
-    line += strideInPixels * zoom;
+  for (int top = range.Y0; top <= range.Y1; top += kBandRows) {
+    const int rows = std::min(kBandRows, range.Y1 - top + 1);
+    TransposeBytes(canvas[range.X0] + top, canvas.Height(), indices.data(), columns, columns, rows);
+    if (shadow) {
+      const T_SHP_Canvas& back = *source.Backdrop;
+      TransposeBytes(back[range.X0] + top, back.Height(), backdrop.data(), columns, columns, rows);
+    }
+    for (int j = 0; j < rows; ++j) {
+      const std::size_t at = static_cast<std::size_t>(j) * columns;
+      const uint8_t* index = indices.data() + at;
+      if (shadow) {
+        // A shadow frame's transparent pixels show the grey of the frame behind it.
+        const uint8_t* behind = backdrop.data() + at;
+        const TScreenTable& greys = *source.BackdropGreys;
+        TScreenPixel* out = line;
+        for (int x = 0; x < columns; ++x)
+          out = std::fill_n(out, zoom, index[x] == 0 ? greys[behind[x]] : colours[index[x]]);
+      } else if (zoom == 1) {
+        for (int x = 0; x < columns; ++x) line[x] = colours[index[x]];
+      } else {
+        TScreenPixel* out = line;
+        for (int x = 0; x < columns; ++x) out = std::fill_n(out, zoom, colours[index[x]]);
+      }
+      // The other screen rows of a cell row are copies of its first one.
+      TScreenPixel* copy = line + strideInPixels;
+      for (int repeat = 1; repeat < zoom; ++repeat, copy += strideInPixels)
+        std::memcpy(copy, line, rowBytes);
+      line += strideInPixels * zoom;
+    }
   }
 }

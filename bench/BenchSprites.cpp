@@ -1,0 +1,113 @@
+#include "bench/BenchSprites.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+#include <stdexcept>
+
+#include "shp/ContentBounds.h"
+#include "shp/ImageEncoding.h"
+
+T_SHP_Canvas BenchSpriteFrame(int frame, int width, int height) {
+  T_SHP_Canvas canvas(width, height);
+  // A disc touching nearly every edge, so the content box is most of the canvas, as for a
+  // figure drawn to fill its frame.
+  const int64_t cx = width / 2, cy = height / 2;
+  const int64_t radius = std::min(width, height) * 15 / 32;
+  for (int x = 0; x < width; ++x) {
+    for (int y = 0; y < height; ++y) {
+      const int64_t dx = x - cx, dy = y - cy;
+      if (dx * dx + dy * dy > radius * radius) continue;
+      // Stripes of transparency a few pixels wide give the run-length lines transparent runs.
+      if ((x + y + frame) % 16 < 3) continue;
+      canvas[x][y] = static_cast<uint8_t>(2 + (x * 7 + y * 3 + frame * 5) % 250);
+    }
+  }
+  return canvas;
+}
+
+std::vector<uint8_t> BenchSpriteBytes(int frames, int width, int height) {
+  std::vector<TEncodedImage> images;
+  images.reserve(static_cast<std::size_t>(frames));
+  for (int i = 0; i < frames; ++i) {
+    const T_SHP_Canvas canvas = BenchSpriteFrame(i, width, height);
+    const TContentBox content = ContentBounds(canvas, width, height);
+    TEncodedImage image;
+    image.Box = {content.Left, content.Top, content.Width(), content.Height()};
+    if (i % 2 == 0) {
+      image.Data = EncodeRaw(canvas, image.Box);
+    } else {
+      image.Compression = 3;
+      image.Data = EncodeRunLength(canvas, image.Box);
+    }
+    images.push_back(std::move(image));
+  }
+  return AssembleShpFile(width, height, images);
+}
+
+uint64_t CanvasBytes(int frames, int width, int height) {
+  return static_cast<uint64_t>(frames) * static_cast<uint64_t>(width) *
+         static_cast<uint64_t>(height);
+}
+
+TBenchFolder::TBenchFolder() {
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::filesystem::path candidate =
+        std::filesystem::temp_directory_path() / ("shp-bench-" + std::to_string(random()));
+    if (std::filesystem::create_directory(candidate)) {
+      path_ = candidate.string();
+      return;
+    }
+  }
+  throw std::runtime_error("cannot make a folder for the benchmark's files");
+}
+
+TBenchFolder::~TBenchFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::string TBenchFolder::File(const std::string& name) const { return path_ + "/" + name; }
+
+std::string TBenchFolder::Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
+  const std::string path = File(name);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) throw std::runtime_error("cannot create " + path);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) {
+      ::close(fd);
+      throw std::runtime_error("cannot write " + path);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::close(fd) != 0) throw std::runtime_error("cannot close " + path);
+  return path;
+}
+
+std::vector<uint8_t> ReadWholeFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw std::runtime_error("cannot open " + path);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    ::close(fd);
+    throw std::runtime_error("cannot size " + path);
+  }
+  std::vector<uint8_t> bytes(static_cast<std::size_t>(info.st_size));
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) {
+      ::close(fd);
+      throw std::runtime_error("cannot read " + path);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  return bytes;
+}

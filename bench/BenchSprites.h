@@ -1,0 +1,38 @@
+#pragma once
+// Sprites made in code for the benchmarks: files shaped like real ones (a figure on a transparent
+// margin, every other frame run-length encoded) and frames filled with one index.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "shp/Canvas.h"
+
+// The bytes of an SHP (TS) file of `frames` frames of width x height. Each frame holds a disc of
+// varied indices with transparent stripes through it, so raw frames are cropped a little and
+// run-length frames hold runs of both kinds. Even frames are stored raw, odd ones run-length.
+std::vector<uint8_t> BenchSpriteBytes(int frames, int width, int height);
+
+// The pixels frame i of BenchSpriteBytes decodes to.
+T_SHP_Canvas BenchSpriteFrame(int frame, int width, int height);
+
+// Bytes that `frames` canvases of width x height hold.
+uint64_t CanvasBytes(int frames, int width, int height);
+
+// A folder for the benchmark's files, removed with its contents when the object goes.
+class TBenchFolder {
+ public:
+  TBenchFolder();
+  ~TBenchFolder();
+  TBenchFolder(const TBenchFolder&) = delete;
+  TBenchFolder& operator=(const TBenchFolder&) = delete;
+
+  std::string File(const std::string& name) const;
+  // Writes bytes to the file of that name; returns its path. Throws std::runtime_error on failure.
+  std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) const;
+
+ private:
+  std::string path_;
+};
+
+// The whole of a file, read the plain way: open, one read, close. Throws std::runtime_error.
+std::vector<uint8_t> ReadWholeFile(const std::string& path);

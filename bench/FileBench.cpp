@@ -1,0 +1,165 @@
+// Loading and saving sprite files through the window, each beside a baseline that does the bare
+// file and memory work the same case cannot avoid, measured in the same run.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QString>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <stdexcept>
+
+#include "bench/BenchSprites.h"
+#include "bench/BenchWindow.h"
+
+namespace {
+
+constexpr int kLoadFrames = 500;
+constexpr int kLoadSize = 256;
+constexpr int kScalingSize = 64;
+
+// The files are made once per run, on first use, and removed at exit.
+class TBenchFiles {
+ public:
+  const std::string& Sprite() { return Frames(kLoadFrames, kLoadSize); }
+  const std::string& Frames(int frames, int size) {
+    const auto key = std::make_pair(frames, size);
+    auto found = files_.find(key);
+    if (found == files_.end()) {
+      const std::string name = std::to_string(frames) + "x" + std::to_string(size) + ".shp";
+      found = files_.emplace(key, folder_.Write(name, BenchSpriteBytes(frames, size, size))).first;
+    }
+    return found->second;
+  }
+  std::string Output(const std::string& name) const { return folder_.File(name); }
+
+ private:
+  TBenchFolder folder_;
+  std::map<std::pair<int, int>, std::string> files_;
+};
+
+TBenchFiles& Files() {
+  static TBenchFiles files;
+  return files;
+}
+
+int64_t FileSize(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) throw std::runtime_error("cannot size " + path);
+  return info.st_size;
+}
+
+void Load(benchmark::State& state, int frames, int size) {
+  const std::string& path = Files().Frames(frames, size);
+  TBenchWindow window;
+  for (auto _ : state) window.Load(path);
+  if (window->FrameCount != frames || window->Frames.back()->Width() != size)
+    state.SkipWithError("the load did not give the document every frame");
+  state.counters["frames"] = frames;
+  state.counters["file_bytes"] = static_cast<double>(FileSize(path));
+}
+
+// LoadSHP of 500 frames of 256 x 256, half raw and half run-length, until the document holds
+// every frame.
+void BM_Load(benchmark::State& state) { Load(state, kLoadFrames, kLoadSize); }
+
+// Reading the same file into memory and writing as many bytes as its canvases hold, one block
+// per frame as the document keeps them.
+void BM_LoadBaseline(benchmark::State& state) {
+  const std::string& path = Files().Sprite();
+  const auto frameBytes = static_cast<std::size_t>(CanvasBytes(1, kLoadSize, kLoadSize));
+  for (auto _ : state) {
+    std::vector<uint8_t> file = ReadWholeFile(path);
+    std::vector<std::vector<uint8_t>> frames(kLoadFrames);
+    for (std::vector<uint8_t>& frame : frames) frame.assign(frameBytes, 0);
+    benchmark::DoNotOptimize(file.data());
+    benchmark::DoNotOptimize(frames.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+// The cost of a load per frame as the frame count grows (64 x 64 frames).
+void BM_LoadFrames(benchmark::State& state) {
+  Load(state, static_cast<int>(state.range(0)), kScalingSize);
+}
+
+// The same, but with the processor's caches emptied of the file and the frames before every
+// load, as they are when a user opens a file: it tells how much of the growth per frame comes
+// from a small sprite staying in the caches between the benchmark's repeated loads.
+void BM_LoadFramesCold(benchmark::State& state) {
+  const int frames = static_cast<int>(state.range(0));
+  const std::string& path = Files().Frames(frames, kScalingSize);
+  TBenchWindow window;
+  std::vector<uint8_t> evict(std::size_t{64} << 20);
+  uint8_t round = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::memset(evict.data(), ++round, evict.size());
+    benchmark::ClobberMemory();
+    state.ResumeTiming();
+    window.Load(path);
+  }
+  state.counters["frames"] = frames;
+}
+
+// SaveSHP of the loaded 500-frame document.
+void BM_Save(benchmark::State& state) {
+  TBenchWindow window;
+  window.Load(Files().Sprite());
+  const std::string target = Files().Output("saved.shp");
+  const QString name = QString::fromStdString(target);
+  for (auto _ : state) window->SaveSHP(name);
+  state.counters["file_bytes"] = static_cast<double>(FileSize(target));
+}
+
+void WriteAll(int fd, const std::vector<uint8_t>& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) throw std::runtime_error("cannot write the baseline's file");
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+// Writing a buffer as long as the saved file, with the same file-system steps the save takes to
+// keep the old file safe: a new file, flushed to the disk, renamed over the target, then the
+// folder flushed.
+void BM_SaveBaseline(benchmark::State& state) {
+  TBenchWindow window;
+  window.Load(Files().Sprite());
+  const std::string saved = Files().Output("saved-for-size.shp");
+  window->SaveSHP(QString::fromStdString(saved));
+  const std::vector<uint8_t> buffer(static_cast<std::size_t>(FileSize(saved)), 7);
+  const std::string target = Files().Output("baseline.shp");
+  const std::string temporary = Files().Output(".baseline.shp.new");
+  const std::string folder = Files().Output("");
+  for (auto _ : state) {
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) throw std::runtime_error("cannot create the baseline's file");
+    WriteAll(fd, buffer);
+    if (::fsync(fd) != 0 || ::close(fd) != 0) throw std::runtime_error("cannot flush it");
+    if (::rename(temporary.c_str(), target.c_str()) != 0) throw std::runtime_error("no rename");
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+      ::fsync(dir);
+      ::close(dir);
+    }
+  }
+  state.counters["file_bytes"] = static_cast<double>(buffer.size());
+}
+
+}  // namespace
+
+BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadFramesCold)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadFrames)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

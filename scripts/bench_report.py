@@ -1,0 +1,147 @@
+#!/usr/bin/env python3
+"""Turns one run of shp-bench (Google Benchmark's JSON output) and of shp-load-peak into the table
+bench.sh prints: each case's median beside its baseline's median, their ratio, the target for that
+ratio and whether it was met, and last "targets met: K of M".
+
+Every ratio divides a median by a median of the same run, so the figures hold on a busy machine
+and on any other; the times themselves are shown only to make the ratios readable.
+"""
+import argparse
+import json
+import statistics
+import sys
+
+# (case, its benchmark, the baseline's benchmark, target for the ratio or None to show only).
+# The scaling cases compare the time per frame: benchmarks named BM_LoadFrames report their frame
+# count in the counter "frames".
+CASES = [
+    ("load: 500 frames of 256 x 256", "BM_Load/real_time", "BM_LoadBaseline/real_time", 3.0),
+    ("save: the same document", "BM_Save/real_time", "BM_SaveBaseline/real_time", 3.0),
+    ("fill: 2048 x 2048 frame", "BM_Fill/real_time", "BM_FillBaseline/real_time", 8.0),
+    # The same fill against a list whose memory was already in place (see the baselines below).
+    ("  fill vs a list already in memory", "BM_Fill/real_time", "BM_FillBaselineWarm/real_time",
+     None),
+    ("undo: that fill", "BM_Undo/real_time", "BM_FillBaseline/real_time", 8.0),
+    ("paint: 1600 x 1000 at 1:1", "BM_Paint/1/real_time", "BM_PaintBaseline/real_time", 3.0),
+    ("paint: 1600 x 1000 at 8:1", "BM_Paint/8/real_time", "BM_PaintBaseline/real_time", 3.0),
+    ("load per frame: 1000 vs 100 frames", "BM_LoadFrames/1000/real_time",
+     "BM_LoadFrames/100/real_time", None),
+    ("load per frame: 10000 vs 100 frames", "BM_LoadFrames/10000/real_time",
+     "BM_LoadFrames/100/real_time", 1.5),
+    # The same with the caches emptied before each load, as when a user opens a file.
+    ("  the same, caches emptied first", "BM_LoadFramesCold/10000/real_time",
+     "BM_LoadFramesCold/100/real_time", None),
+]
+
+UNIT_SECONDS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+MIB = 1024.0 * 1024.0
+
+
+def format_seconds(seconds):
+    for unit, scale in (("s", 1.0), ("ms", 1e-3), ("us", 1e-6)):
+        if seconds >= scale:
+            return "%.3g %s" % (seconds / scale, unit)
+    return "%.3g ns" % (seconds / 1e-9)
+
+
+def medians(report):
+    """Median real time in seconds of every benchmark, per frame where it counts frames; and the
+    error messages of benchmarks that failed. With one repetition there is no median aggregate,
+    and the median of the single runs is taken instead."""
+    aggregates, runs, errors = {}, {}, {}
+    for entry in report.get("benchmarks", []):
+        name = entry.get("run_name", entry.get("name", ""))
+        if entry.get("error_occurred"):
+            errors[name] = entry.get("error_message", "failed")
+            continue
+        aggregate = entry.get("run_type") == "aggregate"
+        if aggregate and entry.get("aggregate_name") != "median":
+            continue
+        seconds = entry["real_time"] * UNIT_SECONDS[entry.get("time_unit", "ns")]
+        if name.startswith(("BM_LoadFrames/", "BM_LoadFramesCold/")):
+            seconds /= entry["frames"]
+        if aggregate:
+            aggregates[name] = seconds
+        else:
+            runs.setdefault(name, []).append(seconds)
+    found = {name: statistics.median(times) for name, times in runs.items()}
+    found.update(aggregates)
+    return found, errors
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("results", help="shp-bench's JSON output")
+    parser.add_argument("--memory", help="shp-load-peak's output")
+    args = parser.parse_args()
+    with open(args.results, encoding="utf-8") as f:
+        report = json.load(f)
+    found, errors = medians(report)
+
+    rows = [("case", "median", "baseline", "ratio", "target", "result")]
+    met = counted = 0
+    for label, case, baseline, target in CASES:
+        per_frame = " /frame" if "LoadFrames" in case else ""
+        if case not in found or baseline not in found:
+            why = errors.get(case) or errors.get(baseline) or "not run"
+            if target is not None:
+                counted += 1
+            rows.append((label, "-", "-", "-", "<= %g" % target if target else "-", why))
+            continue
+        ratio = found[case] / found[baseline]
+        verdict = "-"
+        if target is not None:
+            counted += 1
+            verdict = "met" if ratio <= target else "missed"
+            met += verdict == "met"
+        rows.append((label, format_seconds(found[case]) + per_frame,
+                     format_seconds(found[baseline]) + per_frame, "%.2f" % ratio,
+                     "<= %g" % target if target is not None else "-", verdict))
+
+    memory_line = None
+    if args.memory:
+        with open(args.memory, encoding="utf-8") as f:
+            memory = json.load(f)
+        file_bytes, canvas = memory["file_bytes"], memory["canvas_bytes"]
+        peak, limit = memory["peak_bytes"], memory["limit_bytes"]
+        # The load's own data is the file and its canvases; the target is what the limit allows
+        # above that.
+        base = file_bytes + canvas
+        counted += 1
+        ok = peak <= limit
+        met += ok
+        rows.append(("load: peak memory", "%.1f MiB" % (peak / MIB),
+                     "%.1f MiB" % (base / MIB), "%.2f" % (peak / base),
+                     "<= %.2f" % (limit / base), "met" if ok else "missed"))
+        memory_line = ("Peak memory of the load: %.1f MiB above the process before it; the file "
+                       "is %.1f MiB and its canvases %.1f MiB, so the limit (file + 1.25 x "
+                       "canvases) is %.1f MiB."
+                       % (peak / MIB, file_bytes / MIB, canvas / MIB, limit / MIB))
+
+    widths = [max(len(row[i]) for row in rows) for i in range(len(rows[0]))]
+    for n, row in enumerate(rows):
+        print("  ".join(cell.ljust(widths[i]) if i == 0 else cell.rjust(widths[i])
+                        if i < len(row) - 1 else cell for i, cell in enumerate(row)).rstrip())
+        if n == 0:
+            print("  ".join("-" * w for w in widths))
+    print()
+    context = report.get("context", {})
+    print("Medians of the repetitions, wall-clock time; the ratio is the case's median divided by "
+          "its baseline's. Machine: %s cores at %s MHz."
+          % (context.get("num_cpus", "?"), context.get("mhz_per_cpu", "?")))
+    print("Baselines: load = reading the file plus writing its canvas bytes; save = writing a "
+          "buffer of the saved file's size with the same flushes; fill and undo = one journal "
+          "entry per pixel appended to a list with room made for them all (new memory, as the "
+          "fill's journal has after it was emptied; the row below it uses a list whose memory "
+          "was already in place) plus writing the frame's bytes; paint = "
+          "drawing a prepared 1600 x 1000 image on the same widget; per-frame load = the same at "
+          "100 frames (repeated loads of a small sprite find it in the processor's caches; the "
+          "row below it empties them before every load).")
+    if memory_line:
+        print(memory_line)
+    print("targets met: %d of %d" % (met, counted))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
