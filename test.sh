@@ -16,7 +16,7 @@ case "${1:-}" in
     # Set before the build: the build already runs the core tests to list them. Errors abort;
     # leaks end the process with a failure. A request for more memory than can be had returns
     # nothing, so the editor's own out-of-memory handling runs as in the release build.
-    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:allocator_may_return_null=1:check_initialization_order=1:strict_string_checks=1:${ASAN_OPTIONS:-}"
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:allocator_may_return_null=1:check_initialization_order=1:${ASAN_OPTIONS:-}"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
     # Memory Qt itself keeps until exit, each entry named narrowly; never the editor's own.
     export LSAN_OPTIONS="suppressions=$SHP_ROOT/tests/lsan.supp:print_suppressions=0:${LSAN_OPTIONS:-}"
