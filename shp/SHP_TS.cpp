@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <cstring>
 #include <new>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "shp/ByteTranspose.h"
@@ -189,15 +191,46 @@ void TSHP_TS::ParseImages() {
     if (headerStart + kShpImageHeaderSize > Buf.size()) continue;  // cut short: invalid, no canvas
     entry.Header.Bytes = Buf.data() + headerStart;
     entry.Valid = entry.Header.CX() > 0 && entry.Header.CY() > 0;
-    try {
-      DecodeImage(i);
-    } catch (...) {
-      // Whatever went wrong (memory for the canvas above all) spoils this image only.
-      entry.Valid = false;
-      entry.Canvas.reset();
-    }
   }
+  DecodeAll(count);
   Empty = false;
+}
+
+// Decodes one image whose header is in place; whatever goes wrong (memory for the canvas above
+// all) spoils this image only.
+void TSHP_TS::DecodeGuarded(int index) noexcept {
+  TImageEntry& entry = Entries[static_cast<std::size_t>(index)];
+  if (!entry.Header.Bytes) return;
+  try {
+    DecodeImage(index);
+  } catch (...) {
+    entry.Valid = false;
+    entry.Canvas.reset();
+  }
+}
+
+// Every image decodes into a canvas of its own from the shared, unchanging file bytes, so the
+// images of a large file are shared out between the processor's cores; the load returns only when
+// all are done, and the result is the same as decoding them one after another.
+void TSHP_TS::DecodeAll(int count) {
+  const uint64_t work = CanvasBytesNeeded(count, Header.Width(), Header.Height());
+  const unsigned cores = std::max(1u, std::min(std::thread::hardware_concurrency(), 4u));
+  if (cores < 2 || count < 2 || work < kParallelDecodeBytes) {
+    for (int i = 0; i < count; ++i) DecodeGuarded(i);
+    return;
+  }
+  std::atomic<int> next{0};
+  const auto worker = [this, &next, count] {
+    for (int i = next.fetch_add(1); i < count; i = next.fetch_add(1)) DecodeGuarded(i);
+  };
+  std::vector<std::thread> helpers;
+  try {
+    for (unsigned c = 1; c < cores; ++c) helpers.emplace_back(worker);
+  } catch (...) {
+    // No thread to be had: this one does the rest alone.
+  }
+  worker();
+  for (std::thread& helper : helpers) helper.join();
 }
 
 void TSHP_TS::DecodeImage(int index) {

@@ -83,7 +83,12 @@ class TSHP_TS {
 
  private:
   void ParseImages();
+  void DecodeAll(int count);
+  void DecodeGuarded(int index) noexcept;
   void DecodeImage(int index);
+  // Below this many canvas bytes a file decodes on the calling thread alone: starting threads
+  // would cost more than it saves.
+  static constexpr uint64_t kParallelDecodeBytes = 4u << 20;
   bool DecodeRaw(TImageEntry& entry);
   bool DecodeRunLength(TImageEntry& entry);
   const TImageEntry* EntryAt(int index) const;

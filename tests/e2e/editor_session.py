@@ -18,6 +18,7 @@ import ctypes
 import os
 import re
 import select
+import socket
 import shutil
 import signal
 import subprocess
@@ -118,6 +119,7 @@ class Session:
                     raise Failure("Xvfb did not report its display")
                 number += chunk
         os.close(read_end)
+        self.wait_for_x_socket(number.decode().strip(), end)
         env = {k: v for k, v in os.environ.items()
                if k not in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
         runtime = os.path.join(self.temp.name, "runtime")
@@ -130,11 +132,36 @@ class Session:
                    XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=config)
         return env
 
+    def wait_for_x_socket(self, display, end):
+        """Waits until the server takes connections on its socket: a server that reported its
+        number can still be a moment away from accepting, and a stale socket of a killed one
+        refuses."""
+        path = f"/tmp/.X11-unix/X{display}"
+        while True:
+            probe = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            try:
+                probe.connect(path)
+                return
+            except OSError:
+                if time.monotonic() > end or self.xvfb.poll() is not None:
+                    raise Failure(f"Xvfb on :{display} takes no connections")
+                time.sleep(0.05)
+            finally:
+                probe.close()
+
     def close(self):
-        for process in (self.editor, self.xvfb):
-            if process and process.poll() is None:
-                process.kill()
-                process.wait()
+        # The editor is killed outright; the server is asked to end first, so that it removes its
+        # socket and lock file instead of leaving them to the next session.
+        if self.editor and self.editor.poll() is None:
+            self.editor.kill()
+            self.editor.wait()
+        if self.xvfb and self.xvfb.poll() is None:
+            self.xvfb.terminate()
+            try:
+                self.xvfb.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.xvfb.kill()
+                self.xvfb.wait()
         self.temp.cleanup()
 
     # --- processes ---------------------------------------------------------------------------
