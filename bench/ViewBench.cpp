@@ -63,6 +63,19 @@ void BM_Undo(benchmark::State& state) {
   }
 }
 
+// The baseline's work for one round: one journal entry per pixel of the frame, then every byte
+// of the frame written, alternating between two indices as fill and undo do.
+void AppendEntriesAndWriteFrame(std::vector<TUndoEntry>& journal, std::vector<uint8_t>& frame,
+                                uint8_t& colour) {
+  for (int32_t x = 0; x < kFrameSize; ++x)
+    for (int32_t y = 0; y < kFrameSize; ++y) journal.push_back(TUndoEntry{x, y, 0, 5, 0});
+  std::memset(frame.data(), colour, frame.size());
+  colour = colour == 6 ? 5 : 6;
+  benchmark::DoNotOptimize(journal.data());
+  benchmark::DoNotOptimize(frame.data());
+  benchmark::ClobberMemory();
+}
+
 // Appending one journal entry per pixel of the frame to a list with room for them all, and
 // writing the frame's bytes. The room is made afresh each time, as the fill must: the journal it
 // appends to has just been emptied, and an emptied journal gives its memory back.
@@ -72,13 +85,7 @@ void BM_FillBaseline(benchmark::State& state) {
   for (auto _ : state) {
     std::vector<TUndoEntry> journal;
     journal.reserve(static_cast<std::size_t>(kFramePixels));
-    for (int32_t x = 0; x < kFrameSize; ++x)
-      for (int32_t y = 0; y < kFrameSize; ++y) journal.push_back(TUndoEntry{x, y, 0, 5, 0});
-    std::memset(frame.data(), colour, frame.size());
-    colour = colour == 6 ? 5 : 6;
-    benchmark::DoNotOptimize(journal.data());
-    benchmark::DoNotOptimize(frame.data());
-    benchmark::ClobberMemory();
+    AppendEntriesAndWriteFrame(journal, frame, colour);
     // Giving the memory back is not timed, as the fill's journal is emptied outside its timing.
     state.PauseTiming();
     std::vector<TUndoEntry>().swap(journal);
@@ -96,13 +103,7 @@ void BM_FillBaselineWarm(benchmark::State& state) {
   uint8_t colour = 6;
   for (auto _ : state) {
     journal.clear();
-    for (int32_t x = 0; x < kFrameSize; ++x)
-      for (int32_t y = 0; y < kFrameSize; ++y) journal.push_back(TUndoEntry{x, y, 0, 5, 0});
-    std::memset(frame.data(), colour, frame.size());
-    colour = colour == 6 ? 5 : 6;
-    benchmark::DoNotOptimize(journal.data());
-    benchmark::DoNotOptimize(frame.data());
-    benchmark::ClobberMemory();
+    AppendEntriesAndWriteFrame(journal, frame, colour);
   }
 }
 
