@@ -17,6 +17,7 @@
 #include "app/Controls.h"
 #include "app/EditorApplication.h"
 #include "app/EditorFormUnit.h"
+#include "app/PathParts.h"
 
 namespace {
 const QString kFilter = QStringLiteral("SHP files|*.shp|MIX files|*.mix|All files|*.*");
@@ -316,4 +317,10 @@ void TSHPEditor::pnlPaletteSelectorResize() {
   cboPalette->resize(cboPalette->width(), client.height() - 2 * cboPalette->y());
   // Hidden only because its strip was too small: once the strip is large enough, it is back.
   cboPalette->setVisible(true);
+}
+
+void TSHPEditor::PointDialogsAt(const QString& fileName) {
+  OpenDialog1.InitialDir = FolderOf(fileName);
+  SaveDialog1.InitialDir = FolderOf(fileName);
+  SaveDialog1.FileName = NameOf(fileName);
 }

@@ -220,6 +220,8 @@ private:
 
   // Private helpers of each facet, kept in the facet's own section.
   // --- window layout (app/EditorForm.cpp) ---
+  // Both dialogs start in the folder of the file last loaded or saved; Save As proposes its name.
+  void PointDialogsAt(const QString& fileName);
   // --- start-up (app/EditorStartup.cpp) ---
   // --- sprite document (document/EditorDocument.cpp) ---
   // --- drawing tools (document/EditorDrawingTools.cpp) ---

@@ -5,6 +5,7 @@
 
 #include "app/EditorApplication.h"
 #include "app/EditorFormUnit.h"
+#include "app/PathParts.h"
 
 namespace {
 const QString kOpenQuestion = QStringLiteral(
@@ -16,12 +17,6 @@ const QString kExitQuestion = QStringLiteral(
     "If you exit now, these changes will be lost.\n"
     "Are you sure you want to exit?");
 const QString kNoFileChosen = QStringLiteral("This alpha only supports editing existing SHP files");
-
-// The folder of a path up to and including its last separator.
-QString FolderWithSeparator(const QString& path) {
-  const int cut = path.lastIndexOf(QLatin1Char('/'));
-  return cut < 0 ? QString() : path.left(cut + 1);
-}
 }  // namespace
 
 void TSHPEditor::FormCreate() {
@@ -29,7 +24,7 @@ void TSHPEditor::FormCreate() {
   FrameCount = 0;
   MouseDown = false;
   Tool = 0;
-  exeFolder_ = FolderWithSeparator(platform_.ExecutablePath());
+  exeFolder_ = FolderOf(platform_.ExecutablePath());
   LoadPaletteConfig();
   OpenDialog1.InitialDir = exeFolder_;
   if (!platform_.ExecuteFileDialog(this, OpenDialog1)) {

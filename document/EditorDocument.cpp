@@ -11,12 +11,6 @@
 #include "shp/Errors.h"
 #include "shp/SHP_TS.h"
 
-namespace {
-// Everything up to and including the last separator, and what follows it.
-QString FolderOf(const QString& path) { return path.left(path.lastIndexOf(QLatin1Char('/')) + 1); }
-QString NameOf(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
-}  // namespace
-
 void TSHPEditor::LoadSHP(const QString& fileName) {
   // Everything that can fail comes first, while the document is still untouched: reading and
   // decoding the file, the size check and making the new frames.
@@ -48,9 +42,7 @@ void TSHPEditor::LoadSHP(const QString& fileName) {
   RefreshView();
   reader.FreeImages();
 
-  OpenDialog1.InitialDir = FolderOf(fileName);
-  SaveDialog1.InitialDir = FolderOf(fileName);
-  SaveDialog1.FileName = NameOf(fileName);
+  PointDialogsAt(fileName);
   btnPrevFrameClick();
   ClearUndo();
 }

@@ -7,17 +7,6 @@
 #include "app/EditorFormUnit.h"
 #include "shp/ShpWriter.h"
 
-namespace {
-
-// The folder part of a path, with its trailing separator, and the name part.
-QString FolderOf(const QString& path) {
-  const int cut = path.lastIndexOf(QLatin1Char('/'));
-  return cut < 0 ? QString() : path.left(cut + 1);
-}
-QString NameOf(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
-
-}  // namespace
-
 TSHPEditor::TBounds TSHPEditor::FrameBounds(int frame) const {
   if (frame < 0 || frame >= static_cast<int>(Frames.size()) || !Frames[frame]) return {};
   const TContentBox box = ContentBounds(*Frames[frame], FrameWidth, FrameHeight);
@@ -37,10 +26,7 @@ void TSHPEditor::SaveSHP(const QString& fileName) {
   SaveShpFile(QFile::encodeName(fileName).toStdString(), document);
 
   Modified = false;
-  const QString folder = FolderOf(fileName);
-  OpenDialog1.InitialDir = folder;
-  SaveDialog1.InitialDir = folder;
-  SaveDialog1.FileName = NameOf(fileName);
+  PointDialogsAt(fileName);
   ClearUndo();
 }
 
