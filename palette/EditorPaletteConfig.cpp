@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "app/EditorFormUnit.h"
+#include "app/PathParts.h"
 #include "palette/ConfigFile.h"
 #include "palette/IntegerText.h"
 #include "palette/PaletteSection.h"
@@ -23,11 +24,6 @@ std::string ReadWholeFile(const std::string& fileName) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-std::string FolderWithSeparator(const std::string& path) {
-  const std::size_t cut = path.rfind('/');
-  return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
-}
-
 QString DisplayName(const std::string& entryName) {
   QString name = QString::fromStdString(entryName);
   name.replace(QLatin1Char('_'), QLatin1Char(' '));
@@ -37,10 +33,10 @@ QString DisplayName(const std::string& entryName) {
 // Fills the selector from the section's lines and enables it when every entry was read. Returns
 // early, leaving the selector disabled, at the first setting or entry that cannot be used.
 void ReadPaletteList(TSHPEditor& editor, const std::vector<TIniLine>& lines,
-                     const std::string& configFolder) {
+                     const QString& configFolder) {
   QComboBox& selector = *editor.cboPalette;
-  editor.BundleFile = QFile::decodeName(QByteArray::fromStdString(configFolder)) +
-                      QString::fromStdString(FindIniValue(lines, "DefaultBundleFile").value_or(""));
+  editor.BundleFile =
+      configFolder + QString::fromStdString(FindIniValue(lines, "DefaultBundleFile").value_or(""));
   if (!QFileInfo(editor.BundleFile).isFile()) return;
 
   int32_t bundleCount = 0, defaultNumber = 0;
@@ -86,7 +82,9 @@ void TSHPEditor::LoadPaletteConfig() {
   }
 
   const std::vector<TIniLine> lines = ReadIniSection(ReadWholeFile(*configFile), "Palettes");
-  if (!lines.empty()) ReadPaletteList(*this, lines, FolderWithSeparator(*configFile));
+  if (!lines.empty())
+    ReadPaletteList(*this, lines,
+                    FolderOf(QFile::decodeName(QByteArray::fromStdString(*configFile))));
 
   if (!cboPalette->isEnabled()) RandomPalette();
   cboPaletteClick();
