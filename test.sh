@@ -3,6 +3,7 @@
 #   ./test.sh             Release build in build/
 #   ./test.sh --sanitize  AddressSanitizer + UndefinedBehaviorSanitizer build in build-sanitize/,
 #                         leaks included; any report fails the test that caused it
+# With SHP_WARNINGS_AS_ERRORS=ON in the environment (CI sets it) any compiler warning fails the build.
 set -euo pipefail
 source "$(dirname "$0")/scripts/setup.sh"
 case "${1:-}" in
@@ -27,6 +28,7 @@ case "${1:-}" in
     ;;
 esac
 shp_install_packages "${SHP_PACKAGES[@]}"
+options+=(-DSHP_WARNINGS_AS_ERRORS="${SHP_WARNINGS_AS_ERRORS:-OFF}")
 shp_build "$dir" "${options[@]}"
 cd "$dir"
 ctest --output-on-failure -j2

@@ -8,9 +8,9 @@
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStyleOptionToolButton>
-#include <QtMath>
 #include <QStylePainter>
 #include <QVariant>
+#include <QtMath>
 #include <algorithm>
 #include <climits>
 
@@ -159,9 +159,7 @@ static QPoint WholePixels(const QPointF& position) {
 
 // --- TPaintBox -----------------------------------------------------------------------------------
 
-TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) {
-  setMouseTracking(true);
-}
+TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) { setMouseTracking(true); }
 
 void TPaintBox::paintEvent(QPaintEvent* event) {
   if (!OnPaint) return;
@@ -190,13 +188,13 @@ void TPaintBox::mouseReleaseEvent(QMouseEvent* event) {
 namespace {
 // The line that shows where a dragged splitter will go: a fine pattern over whatever lies below.
 class TSplitterLine : public QWidget {
-public:
+ public:
   explicit TSplitterLine(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setObjectName(QStringLiteral("SplitterLine"));
   }
 
-protected:
+ protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.fillRect(rect(), QBrush(palette().color(QPalette::WindowText), Qt::Dense4Pattern));

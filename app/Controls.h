@@ -31,7 +31,7 @@ enum class TBevel { None, Lowered, Raised };
 // A panel: bevels, a border, a background colour and a hint that can be switched on and off.
 class TPanel : public QFrame {
   Q_OBJECT
-public:
+ public:
   explicit TPanel(QWidget* parent);
 
   void SetBevels(TBevel outer, TBevel inner = TBevel::None, int borderWidth = 0);
@@ -47,11 +47,11 @@ public:
 
   std::function<void()> OnResize;
 
-protected:
+ protected:
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
-private:
+ private:
   void ApplyToolTip();
   TBevel outer_ = TBevel::Raised;
   TBevel inner_ = TBevel::None;
@@ -67,7 +67,7 @@ private:
 // holds the pointer for the length of its press, so a press always ends with its release.
 class TPaintBox : public QWidget {
   Q_OBJECT
-public:
+ public:
   explicit TPaintBox(QWidget* parent);
 
   std::function<void(QPainter& painter, const QRect& clip)> OnPaint;
@@ -76,7 +76,7 @@ public:
   std::function<void(Qt::KeyboardModifiers shift, int x, int y)> OnMouseMove;
   std::function<void(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)> OnMouseUp;
 
-protected:
+ protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -88,19 +88,19 @@ protected:
 // dragged to MinSize or less collapses to width 0, and the filling control keeps at least MinSize.
 class TSplitter : public QWidget {
   Q_OBJECT
-public:
+ public:
   TSplitter(QWidget* parent, QWidget* sidePanel);
   int MinSize = 30;
   QWidget* SidePanel() const { return side_; }
   bool Dragging() const { return dragging_; }
 
-protected:
+ protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
-private:
+ private:
   int NewSideWidth(int globalX) const;
   void ShowLine(int sideWidth);
   QWidget* side_;
@@ -115,11 +115,11 @@ private:
 // character, a deletion or a paste is refused, typing with a beep.
 class TSpinEdit : public QSpinBox {
   Q_OBJECT
-public:
+ public:
   explicit TSpinEdit(QWidget* parent);
   std::function<void()> OnBeep;
 
-protected:
+ protected:
   void keyPressEvent(QKeyEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
 };
@@ -127,7 +127,7 @@ protected:
 // A button glyph: the bitmap with its background (the colour of its bottom-left pixel) made
 // transparent, and the embossed look it takes when its button is disabled.
 class TGlyph {
-public:
+ public:
   TGlyph() = default;
   explicit TGlyph(const QImage& bitmap);
   bool IsNull() const { return normal_.isNull(); }
@@ -137,7 +137,7 @@ public:
   // `highlight`, everything else transparent.
   QPixmap Disabled(const QColor& highlight, const QColor& shadow) const;
 
-private:
+ private:
   QImage bitmap_;
   QPixmap normal_;
 };
@@ -150,33 +150,33 @@ TGlyph LoadGlyph(const QString& name);
 // AllowAllUp is set, clicking the one that is down raises it. Every click emits clicked().
 class TSpeedButton : public QToolButton {
   Q_OBJECT
-public:
+ public:
   explicit TSpeedButton(QWidget* parent);
   int GroupIndex = 0;
   bool AllowAllUp = false;
   void SetGlyph(const TGlyph& glyph);
   const TGlyph& Glyph() const { return glyph_; }
 
-protected:
+ protected:
   void nextCheckState() override;
   void paintEvent(QPaintEvent* event) override;
 
-private:
+ private:
   TGlyph glyph_;
 };
 
 // A bitmap button: a push button that shows a glyph at its own size in its middle.
 class TBitBtn : public QPushButton {
   Q_OBJECT
-public:
+ public:
   explicit TBitBtn(QWidget* parent);
   void SetGlyph(const TGlyph& glyph);
   const TGlyph& Glyph() const { return glyph_; }
 
-protected:
+ protected:
   void paintEvent(QPaintEvent* event) override;
 
-private:
+ private:
   TGlyph glyph_;
 };
 
@@ -185,13 +185,13 @@ private:
 // sequence up to the window's shortcut.
 class TShortcutPassThrough : public QObject {
   Q_OBJECT
-public:
+ public:
   TShortcutPassThrough(const QKeySequence& sequence, QObject* parent);
   void Watch(QWidget* root);
 
-protected:
+ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+ private:
   QKeySequence sequence_;
 };

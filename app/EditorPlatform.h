@@ -23,7 +23,7 @@ struct TFileDialog {
 };
 
 class TEditorPlatform {
-public:
+ public:
   virtual ~TEditorPlatform() = default;
 
   // Runs the dialog modally. On a choice, dialog.FileName becomes the chosen full path and the
@@ -54,7 +54,7 @@ void ConfigureFileDialog(QFileDialog& box, const TFileDialog& dialog);
 
 // The real platform: Qt's standard dialogs and message boxes.
 class TQtPlatform : public TEditorPlatform {
-public:
+ public:
   bool ExecuteFileDialog(QWidget* owner, TFileDialog& dialog) override;
   void ShowError(QWidget* owner, const QString& text) override;
   bool Confirm(QWidget* owner, const QString& text) override;

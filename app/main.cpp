@@ -1,8 +1,8 @@
 #include <csignal>
 
 #include "app/EditorApplication.h"
-#include "app/EditorFormUnit.h"
 #include "app/EditorPlatform.h"
+#include "app/window/EditorFormUnit.h"
 
 int main(int argc, char** argv) {
   // A save that passes the user's file-size limit must fail with a message, not kill the editor

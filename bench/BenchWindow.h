@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/EditorFormUnit.h"
+#include "app/window/EditorFormUnit.h"
 #include "shp/Canvas.h"
-#include "support/ScriptedPlatform.h"
+#include "tests/app/support/ScriptedPlatform.h"
 
 class TBenchWindow {
  public:

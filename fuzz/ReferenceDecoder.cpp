@@ -1,4 +1,4 @@
-#include "ReferenceDecoder.h"
+#include "fuzz/ReferenceDecoder.h"
 
 #include "shp/ShpLayout.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "shp/ShpLayout.h"
-#include "support/ShpFixture.h"
+#include "tests/support/ShpFixture.h"
 #include "tools/SampleData.h"
 
 namespace fs = std::filesystem;

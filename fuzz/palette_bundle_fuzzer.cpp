@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "FuzzCheck.h"
+#include "fuzz/FuzzCheck.h"
 #include "palette/BundleFile.h"
 #include "palette/ColourTables.h"
 #include "shp/Errors.h"

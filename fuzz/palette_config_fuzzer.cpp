@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "FuzzCheck.h"
+#include "fuzz/FuzzCheck.h"
 #include "palette/IntegerText.h"
 #include "palette/PaletteSection.h"
 

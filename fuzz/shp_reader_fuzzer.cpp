@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "FuzzCheck.h"
-#include "ReferenceDecoder.h"
+#include "fuzz/FuzzCheck.h"
+#include "fuzz/ReferenceDecoder.h"
 #include "shp/Errors.h"
 #include "shp/MemoryGuard.h"
 #include "shp/SHP_TS.h"

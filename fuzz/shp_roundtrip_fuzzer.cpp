@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "FuzzCheck.h"
 #include "document/FrameReplacement.h"
 #include "document/FrameSize.h"
+#include "fuzz/FuzzCheck.h"
 #include "shp/Errors.h"
 #include "shp/MemoryGuard.h"
 #include "shp/SHP_TS.h"

@@ -7,7 +7,7 @@ SHP_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libinih-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool python3
+  xvfb xauth xdotool python3 clang-format ccache
 )
 
 shp_missing_packages() {

@@ -7,7 +7,7 @@
 #include <vector>
 
 class T_SHP_Canvas {
-public:
+ public:
   T_SHP_Canvas() = default;
   T_SHP_Canvas(int width, int height) { Reset(width, height); }
 
@@ -36,7 +36,7 @@ public:
 
   bool operator==(const T_SHP_Canvas& other) const = default;
 
-private:
+ private:
   int width_ = 0;
   int height_ = 0;
   std::vector<uint8_t> pixels_;

@@ -35,7 +35,8 @@ uint64_t CanvasBytesNeeded(int64_t frameCount, int64_t width, int64_t height) {
          static_cast<uint64_t>(height);
 }
 
-void CheckCanvasesFit(const std::string& fileName, int64_t frameCount, int64_t width, int64_t height) {
+void CheckCanvasesFit(const std::string& fileName, int64_t frameCount, int64_t width,
+                      int64_t height) {
   const uint64_t needed = CanvasBytesNeeded(frameCount, width, height);
   const uint64_t available = AvailableMemoryBytes();
   if (available == 0 || needed <= available) return;

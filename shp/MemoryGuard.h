@@ -19,4 +19,5 @@ uint64_t CanvasBytesNeeded(int64_t frameCount, int64_t width, int64_t height);
 
 // Throws EOutOfMemoryGuard, naming the file, the frame count, the canvas size and the memory
 // needed, when the canvases cannot fit in the memory available.
-void CheckCanvasesFit(const std::string& fileName, int64_t frameCount, int64_t width, int64_t height);
+void CheckCanvasesFit(const std::string& fileName, int64_t frameCount, int64_t width,
+                      int64_t height);

@@ -2,7 +2,8 @@
 // The byte layout of an SHP (TS) file. All numbers are little-endian.
 //   file header  8 bytes at offset 0: Reserved, Width, Height, NumImages (16 bits each)
 //   image header 24 bytes each, image i at 8 + 24 * i:
-//     X, Y, CX, CY (signed 16 bits), Compression, Reserved1, Reserved2 (32 bits), Offset (signed 32)
+//     X, Y, CX, CY (signed 16 bits), Compression, Reserved1, Reserved2 (32 bits), Offset (signed
+//     32)
 //   pixel data   anywhere in the file, where each image header's Offset points
 #include <cstddef>
 #include <cstdint>

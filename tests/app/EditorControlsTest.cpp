@@ -10,7 +10,7 @@
 #include <QToolButton>
 
 #include "app/Controls.h"
-#include "tests/app/EditorWindowFixture.h"
+#include "tests/app/support/EditorWindowFixture.h"
 
 using WindowControls = TWindowTest;
 

@@ -8,7 +8,7 @@
 #include <QSignalSpy>
 
 #include "app/Controls.h"
-#include "tests/app/EditorWindowFixture.h"
+#include "tests/app/support/EditorWindowFixture.h"
 
 using Keyboard = TWindowTest;
 

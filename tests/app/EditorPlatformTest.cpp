@@ -8,10 +8,10 @@
 #include <QTimer>
 #include <functional>
 
-#include "app/EditorFormUnit.h"
 #include "app/EditorPlatform.h"
-#include "support/TempDir.h"
-#include "tests/app/EditorWindowFixture.h"
+#include "app/window/EditorFormUnit.h"
+#include "tests/app/support/EditorWindowFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 // Runs `answer` on the modal box or dialog that `show` puts up, once it is up.

@@ -9,7 +9,7 @@
 
 #include "app/EditorApplication.h"
 #include "shp/Errors.h"
-#include "tests/app/EditorWindowFixture.h"
+#include "tests/app/support/EditorWindowFixture.h"
 
 namespace {
 const QString kNoFileChosen = QStringLiteral("This alpha only supports editing existing SHP files");
@@ -24,12 +24,12 @@ const QString kExitQuestion = QStringLiteral(
 
 // Notes whether an editor window is ever shown while it watches.
 class TShowWatch : public QObject {
-public:
+ public:
   TShowWatch() { qApp->installEventFilter(this); }
   ~TShowWatch() override { qApp->removeEventFilter(this); }
   bool Shown = false;
 
-protected:
+ protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Show && qobject_cast<TSHPEditor*>(watched)) Shown = true;
     return false;
@@ -38,7 +38,7 @@ protected:
 
 // A platform on which one kind of box fails with the given throw.
 class TFailingPlatform : public TScriptedPlatform {
-public:
+ public:
   std::function<void()> FailDialog, FailConfirm;
   bool ExecuteFileDialog(QWidget* owner, TFileDialog& dialog) override {
     const bool chosen = TScriptedPlatform::ExecuteFileDialog(owner, dialog);
@@ -54,7 +54,7 @@ public:
 
 // Failures are reported through the application object while a test holds this.
 class TReportingTo {
-public:
+ public:
   explicit TReportingTo(TEditorPlatform& platform) : app_(dynamic_cast<TEditorApplication*>(qApp)) {
     if (app_) app_->SetPlatform(&platform);
   }
@@ -63,7 +63,7 @@ public:
   }
   bool Ready() const { return app_ != nullptr; }
 
-private:
+ private:
   TEditorApplication* app_;
 };
 }  // namespace

@@ -14,7 +14,7 @@
 #include <set>
 
 #include "app/Controls.h"
-#include "tests/app/EditorWindowFixture.h"
+#include "tests/app/support/EditorWindowFixture.h"
 
 namespace {
 struct TPlace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "palette/BundleFile.h"
-#include "palette/PaletteTestHelpers.h"
 #include "shp/Errors.h"
-#include "support/TempDir.h"
+#include "tests/palette/PaletteTestHelpers.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 // A bundle whose every byte tells where it came from, so a palette read from the wrong offset

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "palette/ConfigFile.h"
-#include "support/TempDir.h"
+#include "tests/support/TempDir.h"
 
 TEST(ConfigFile, NameIsTheExecutablePathWithoutExeAndWithIni) {
   const std::pair<const char*, const char*> cases[] = {

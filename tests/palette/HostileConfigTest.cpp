@@ -9,9 +9,9 @@
 
 #include "palette/BundleFile.h"
 #include "palette/PaletteSection.h"
-#include "palette/PaletteTestHelpers.h"
 #include "shp/Errors.h"
-#include "support/TempDir.h"
+#include "tests/palette/PaletteTestHelpers.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

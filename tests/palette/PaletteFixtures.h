@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "palette/Colour.h"
-#include "support/TempDir.h"
+#include "tests/support/TempDir.h"
 
 inline std::array<uint8_t, 3> BundleEntry(int palette, int index) {
   return {static_cast<uint8_t>((palette * 5 + index) % 64),

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "palette/PaletteSection.h"
-#include "palette/PaletteTestHelpers.h"
+#include "tests/palette/PaletteTestHelpers.h"
 
 namespace {
 using Strings = std::vector<std::string>;

@@ -12,7 +12,7 @@
 #include "shp/Errors.h"
 #include "shp/MemoryGuard.h"
 #include "shp/SHP_TS.h"
-#include "support/ShpFixture.h"
+#include "tests/support/ShpFixture.h"
 
 namespace {
 

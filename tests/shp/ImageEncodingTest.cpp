@@ -8,7 +8,7 @@
 #include "shp/ImageEncoding.h"
 #include "shp/SHP_TS.h"
 #include "shp/ShpLayout.h"
-#include "support/ShpFixture.h"
+#include "tests/support/ShpFixture.h"
 
 namespace {
 

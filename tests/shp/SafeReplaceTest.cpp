@@ -14,7 +14,7 @@
 #include "shp/Errors.h"
 #include "shp/SafeReplace.h"
 #include "shp/ShpWriter.h"
-#include "support/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -170,7 +170,8 @@ TEST(SafeReplace, RefusesAFileTheUserMayNotWrite) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "3: could not become nobody, 4: other message, 5: no failure";
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "3: could not become nobody, 4: other message, 5: no failure";
   }
   EXPECT_EQ(TTempDir::Read(target), kOld);
   EXPECT_EQ(Names(folder.Path()), (std::set<std::string>{"locked.shp"}));

@@ -11,7 +11,7 @@
 
 #include "shp/SHP_TS.h"
 #include "shp/ShpLayout.h"
-#include "support/ShpFixture.h"
+#include "tests/support/ShpFixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "shp/Errors.h"
 #include "shp/SHP_TS.h"
-#include "support/ShpFixture.h"
+#include "tests/support/ShpFixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <random>
 
 #include "shp/SHP_TS.h"
-#include "support/ShpFixture.h"
+#include "tests/support/ShpFixture.h"
 
 namespace {
 
@@ -20,10 +20,18 @@ TPixelRows RandomRows(std::mt19937& random, int cx, int cy) {
 void AddImage(TShpFixture& shp, std::mt19937& random, int i) {
   const int x = static_cast<int>(random() % 64), y = static_cast<int>(random() % 64);
   switch (i % 4) {
-    case 0: shp.AddRaw(x, y, RandomRows(random, 150, 120)); break;
-    case 1: shp.AddRunLengthPixels(x, y, RandomRows(random, 180, 100)); break;
-    case 2: shp.AddRaw(200, y, RandomRows(random, 80, 10)); break;  // reaches past the canvas
-    default: shp.Add({.X = x, .Y = y, .CX = 0, .CY = 4}); break;
+    case 0:
+      shp.AddRaw(x, y, RandomRows(random, 150, 120));
+      break;
+    case 1:
+      shp.AddRunLengthPixels(x, y, RandomRows(random, 180, 100));
+      break;
+    case 2:
+      shp.AddRaw(200, y, RandomRows(random, 80, 10));
+      break;  // reaches past the canvas
+    default:
+      shp.Add({.X = x, .Y = y, .CX = 0, .CY = 4});
+      break;
   }
 }
 

@@ -8,7 +8,7 @@
 #include "shp/Errors.h"
 #include "shp/ShpLayout.h"
 #include "shp/ShpWriter.h"
-#include "support/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "shp/SHP_TS.h"
 #include "shp/ShpLayout.h"
 #include "shp/ShpWriter.h"
-#include "support/ShpFixture.h"
-#include "support/TempDir.h"
+#include "tests/support/ShpFixture.h"
+#include "tests/support/TempDir.h"
 #include "tools/SampleData.h"
 
 namespace {

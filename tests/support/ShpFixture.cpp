@@ -1,4 +1,4 @@
-#include "ShpFixture.h"
+#include "tests/support/ShpFixture.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,14 +1,14 @@
 #pragma once
 // A temporary folder for one test, removed with everything in it when the test ends.
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
-#include <cstdint>
-#include <random>
 
 class TTempDir {
-public:
+ public:
   TTempDir() {
     std::random_device rd;
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -31,7 +31,8 @@ public:
   std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
     const std::string file = File(name);
     std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     return file;
   }
   std::string WriteText(const std::string& name, const std::string& text) const {
@@ -44,6 +45,6 @@ public:
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
   }
 
-private:
+ private:
   std::filesystem::path path_;
 };

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "shp/SHP_TS.h"
-#include "support/ShpFixture.h"
-#include "support/TempDir.h"
+#include "tests/support/ShpFixture.h"
+#include "tests/support/TempDir.h"
 #include "tools/SampleData.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <set>
 
-#include "ShpToolRun.h"
 #include "palette/ColourTables.h"
-#include "support/ShpFixture.h"
+#include "tests/support/ShpFixture.h"
+#include "tests/tools/ShpToolRun.h"
 
 namespace fs = std::filesystem;
 

@@ -5,10 +5,10 @@
 #include <memory>
 #include <set>
 
-#include "ShpToolRun.h"
 #include "shp/SHP_TS.h"
 #include "shp/ShpWriter.h"
-#include "support/ShpFixture.h"
+#include "tests/support/ShpFixture.h"
+#include "tests/tools/ShpToolRun.h"
 
 namespace fs = std::filesystem;
 

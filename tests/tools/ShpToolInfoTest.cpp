@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "ShpToolRun.h"
-#include "support/ShpFixture.h"
+#include "tests/support/ShpFixture.h"
+#include "tests/tools/ShpToolRun.h"
 
 namespace {
 

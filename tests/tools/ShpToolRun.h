@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "shp/Canvas.h"
-#include "support/TempDir.h"
+#include "tests/support/TempDir.h"
 
 extern char** environ;
 

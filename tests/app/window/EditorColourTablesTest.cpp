@@ -5,11 +5,11 @@
 #include <QTest>
 
 #include "app/Controls.h"
-#include "app/EditorFormUnit.h"
+#include "app/window/EditorFormUnit.h"
 #include "palette/ColourTables.h"
-#include "palette/PaletteFixtures.h"
 #include "shp/Errors.h"
-#include "support/ScriptedPlatform.h"
+#include "tests/app/support/ScriptedPlatform.h"
+#include "tests/palette/PaletteFixtures.h"
 
 namespace {
 // Counts the paint events a widget receives, to tell a repaint done at once from none at all.

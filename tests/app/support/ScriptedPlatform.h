@@ -9,7 +9,7 @@
 #include "app/EditorPlatform.h"
 
 class TScriptedPlatform : public TEditorPlatform {
-public:
+ public:
   // Answers for the next file dialogs: a full path to choose, or nullopt to cancel. An empty queue
   // cancels.
   std::deque<std::optional<QString>> FileDialogAnswers;

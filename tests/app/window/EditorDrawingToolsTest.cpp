@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "ToolsWindow.h"
+#include "tests/app/support/ToolsWindow.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QFile>
 
 #include "app/Controls.h"
-#include "app/EditorFormUnit.h"
+#include "app/window/EditorFormUnit.h"
 #include "palette/BundleFile.h"
 #include "palette/ColourTables.h"
 

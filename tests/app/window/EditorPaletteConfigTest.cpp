@@ -3,11 +3,11 @@
 #include <QComboBox>
 #include <QTest>
 
-#include "app/EditorFormUnit.h"
+#include "app/window/EditorFormUnit.h"
 #include "palette/ColourTables.h"
-#include "palette/PaletteFixtures.h"
 #include "shp/Errors.h"
-#include "support/ScriptedPlatform.h"
+#include "tests/app/support/ScriptedPlatform.h"
+#include "tests/palette/PaletteFixtures.h"
 
 namespace {
 // What the colour tables should hold afterwards: a bundle position, or one of these.

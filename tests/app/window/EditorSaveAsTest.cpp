@@ -14,14 +14,14 @@
 
 #include "app/Controls.h"
 #include "app/EditorApplication.h"
-#include "app/EditorFormUnit.h"
+#include "app/window/EditorFormUnit.h"
 #include "shp/Errors.h"
 #include "shp/SHP_TS.h"
 #include "shp/ShpLayout.h"
 #include "shp/ShpWriter.h"
-#include "support/ScriptedPlatform.h"
-#include "support/ShpFixture.h"
-#include "support/TempDir.h"
+#include "tests/app/support/ScriptedPlatform.h"
+#include "tests/support/ShpFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 

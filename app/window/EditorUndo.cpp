@@ -3,7 +3,7 @@
 #include <QWidget>
 
 #include "app/Controls.h"
-#include "app/EditorFormUnit.h"
+#include "app/window/EditorFormUnit.h"
 #include "document/UndoJournal.h"
 
 void TSHPEditor::ClearUndo() {

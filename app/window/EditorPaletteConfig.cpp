@@ -8,8 +8,8 @@
 #include <iterator>
 #include <limits>
 
-#include "app/EditorFormUnit.h"
 #include "app/PathParts.h"
+#include "app/window/EditorFormUnit.h"
 #include "palette/ConfigFile.h"
 #include "palette/IntegerText.h"
 #include "palette/PaletteSection.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/Controls.h"
-#include "app/EditorFormUnit.h"
-#include "support/ScriptedPlatform.h"
+#include "app/window/EditorFormUnit.h"
+#include "tests/app/support/ScriptedPlatform.h"
 
 // Every index gets a colour of its own and a grey of its own, so a screen pixel tells which one
 // was drawn.

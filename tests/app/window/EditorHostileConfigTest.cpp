@@ -9,11 +9,11 @@
 #include <random>
 #include <string>
 
-#include "app/EditorFormUnit.h"
+#include "app/window/EditorFormUnit.h"
 #include "palette/ColourTables.h"
-#include "palette/PaletteFixtures.h"
 #include "shp/Errors.h"
-#include "support/ScriptedPlatform.h"
+#include "tests/app/support/ScriptedPlatform.h"
+#include "tests/palette/PaletteFixtures.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "palette/PaletteFixtures.h"
-#include "support/EditorFixtureWindow.h"
+#include "tests/app/support/EditorFixtureWindow.h"
+#include "tests/palette/PaletteFixtures.h"
 
 namespace {
 
@@ -251,8 +251,7 @@ TEST(FrameView, AnotherPaletteShowsInTheViewAndKeepsTheJournal) {
   const QImage screen = w.Grab();
   for (int x = 0; x < 4; ++x)
     for (int y = 0; y < 3; ++y) {
-      const TColor expected = shadow[x][y] == 1 ? BundleColour(1, 1)
-                                                : BundleGrey(1, picture[x][y]);
+      const TColor expected = shadow[x][y] == 1 ? BundleColour(1, 1) : BundleGrey(1, picture[x][y]);
       EXPECT_EQ(screen.pixel(x, y), qRgb(RedOf(expected), GreenOf(expected), BlueOf(expected)))
           << x << "," << y;
     }

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "app/Controls.h"
-#include "app/EditorFormUnit.h"
+#include "app/window/EditorFormUnit.h"
 #include "document/BrushStamp.h"
 #include "document/FloodFillWalk.h"
 #include "document/UndoJournal.h"

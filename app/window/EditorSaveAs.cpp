@@ -4,7 +4,7 @@
 #include <QFile>
 #include <algorithm>
 
-#include "app/EditorFormUnit.h"
+#include "app/window/EditorFormUnit.h"
 #include "shp/ShpWriter.h"
 
 TSHPEditor::TBounds TSHPEditor::FrameBounds(int frame) const {

@@ -23,11 +23,11 @@
 #include <vector>
 
 #include "app/Controls.h"
-#include "app/EditorFormUnit.h"
+#include "app/window/EditorFormUnit.h"
 #include "shp/Canvas.h"
-#include "support/ScriptedPlatform.h"
-#include "support/ShpFixture.h"
-#include "support/TempDir.h"
+#include "tests/app/support/ScriptedPlatform.h"
+#include "tests/support/ShpFixture.h"
+#include "tests/support/TempDir.h"
 
 // A width x height canvas whose pixel (x, y) is index(x, y).
 inline T_SHP_Canvas MakeCanvas(int width, int height,

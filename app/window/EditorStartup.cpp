@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "app/EditorApplication.h"
-#include "app/EditorFormUnit.h"
 #include "app/PathParts.h"
+#include "app/window/EditorFormUnit.h"
 
 namespace {
 const QString kOpenQuestion = QStringLiteral(

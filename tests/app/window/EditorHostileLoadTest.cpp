@@ -11,7 +11,7 @@
 
 #include "shp/Errors.h"
 #include "shp/SHP_TS.h"
-#include "support/EditorFixtureWindow.h"
+#include "tests/app/support/EditorFixtureWindow.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "app/Controls.h"
-#include "app/EditorFormUnit.h"
+#include "app/window/EditorFormUnit.h"
 #include "view/FrameRender.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <QScrollArea>
 
 #include "shp/Errors.h"
-#include "support/EditorFixtureWindow.h"
+#include "tests/app/support/EditorFixtureWindow.h"
 
 namespace {
 

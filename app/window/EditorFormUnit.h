@@ -1,17 +1,18 @@
 #pragma once
 // The editor's one window. Every field of the editor lives here, in the order the design gives;
-// the methods are the handlers and operations of each subsystem. Each facet is written in the
-// folder of its subsystem:
-//   app/EditorForm.cpp            window layout, controls, menu, dialogs, selector fitting
-//   app/EditorStartup.cpp         FormCreate, Open1Click, Exit1Click, FormCloseQuery
-//   shp/EditorSaveAs.cpp          FrameBounds, SaveSHP, SaveAs1Click
-//   document/EditorDocument.cpp   LoadSHP, IsShadowFrame, UpdateShadowMode
-//   document/EditorDrawingTools.cpp  PutPixel, PaintBrush, FloodFill, ApplyTool, pointer handlers
-//   document/EditorUndo.cpp       RecordUndo, batches, Undo, ClearUndo, Undo1Click
-//   palette/EditorColourTables.cpp   GreyOf, RandomPalette, LoadBundlePalette, BackdropGrey
-//   palette/EditorPaletteConfig.cpp  LoadPaletteConfig, cboPaletteClick
-//   palette/EditorPaletteView.cpp    cnvPalettePaint, cnvPaletteMouseUp, SetActiveColour
-//   view/EditorFrameView.cpp      RefreshView, imgEditPaint, zoom and frame steps
+// the methods are the handlers and operations of each subsystem. The facets are short: they call
+// the plain C++ core (shp/, document/, palette/, view/) and then touch widgets. Each facet has a
+// file of its own in app/window/:
+//   EditorForm.cpp          window layout, controls, menu, dialogs, selector fitting
+//   EditorStartup.cpp       FormCreate, Open1Click, Exit1Click, FormCloseQuery
+//   EditorSaveAs.cpp        FrameBounds, SaveSHP, SaveAs1Click
+//   EditorDocument.cpp      LoadSHP, IsShadowFrame, UpdateShadowMode
+//   EditorDrawingTools.cpp  PutPixel, PaintBrush, FloodFill, ApplyTool, pointer handlers
+//   EditorUndo.cpp          RecordUndo, batches, Undo, ClearUndo, Undo1Click
+//   EditorColourTables.cpp  GreyOf, RandomPalette, LoadBundlePalette, BackdropGrey
+//   EditorPaletteConfig.cpp LoadPaletteConfig, cboPaletteClick
+//   EditorPaletteView.cpp   cnvPalettePaint, cnvPaletteMouseUp, SetActiveColour
+//   EditorFrameView.cpp     RefreshView, imgEditPaint, zoom and frame steps
 #include <QMainWindow>
 #include <QRect>
 #include <QString>
@@ -42,7 +43,7 @@ class TSplitter;
 
 class TSHPEditor : public QMainWindow {
   Q_OBJECT
-public:
+ public:
   // The window is built with every control in its designed state. FormCreate is not run here:
   // the program entry runs it (RunEditor), so tests can build a window and drive start-up alone.
   explicit TSHPEditor(TEditorPlatform& platform, QWidget* parent = nullptr);
@@ -205,10 +206,10 @@ public:
 
   TEditorPlatform& Platform() { return platform_; }
 
-protected:
+ protected:
   void closeEvent(QCloseEvent* event) override;
 
-private:
+ private:
   void BuildControls();
   void BuildMenu();
   void ConnectHandlers();
@@ -219,12 +220,12 @@ private:
   bool terminate_ = false;
 
   // Private helpers of each facet, kept in the facet's own section.
-  // --- window layout (app/EditorForm.cpp) ---
+  // --- window layout (EditorForm.cpp) ---
   // Both dialogs start in the folder of the file last loaded or saved; Save As proposes its name.
   void PointDialogsAt(const QString& fileName);
-  // --- start-up (app/EditorStartup.cpp) ---
-  // --- sprite document (document/EditorDocument.cpp) ---
-  // --- drawing tools (document/EditorDrawingTools.cpp) ---
+  // --- start-up (EditorStartup.cpp) ---
+  // --- sprite document (EditorDocument.cpp) ---
+  // --- drawing tools (EditorDrawingTools.cpp) ---
   // Cells changed during an undo batch, gathered so the view is updated once; in frame cells.
   bool dirtyPending_ = false;
   QRect dirtyCells_;
@@ -236,12 +237,12 @@ private:
   bool CanEditPixels() const;
   // The frame position under view position (viewX, viewY); false when there is nothing to edit.
   bool FramePosition(int viewX, int viewY, int& x, int& y) const;
-  // --- undo journal (document/EditorUndo.cpp) ---
-  // --- Save As (shp/EditorSaveAs.cpp) ---
-  // --- colour tables (palette/EditorColourTables.cpp) ---
-  // --- palette configuration (palette/EditorPaletteConfig.cpp) ---
-  // --- palette view (palette/EditorPaletteView.cpp) ---
-  // --- frame view (view/EditorFrameView.cpp) ---
+  // --- undo journal (EditorUndo.cpp) ---
+  // --- Save As (EditorSaveAs.cpp) ---
+  // --- colour tables (EditorColourTables.cpp) ---
+  // --- palette configuration (EditorPaletteConfig.cpp) ---
+  // --- palette view (EditorPaletteView.cpp) ---
+  // --- frame view (EditorFrameView.cpp) ---
   // The end both frame steps share: buttons, read-out, shadow decision, refresh.
   void FrameStepped();
   void WriteZoomReadout();

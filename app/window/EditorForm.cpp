@@ -16,8 +16,8 @@
 
 #include "app/Controls.h"
 #include "app/EditorApplication.h"
-#include "app/EditorFormUnit.h"
 #include "app/PathParts.h"
+#include "app/window/EditorFormUnit.h"
 
 namespace {
 const QString kFilter = QStringLiteral("SHP files|*.shp|MIX files|*.mix|All files|*.*");

@@ -7,8 +7,8 @@
 #include <memory>
 #include <ostream>
 
-#include "app/EditorFormUnit.h"
-#include "support/ScriptedPlatform.h"
+#include "app/window/EditorFormUnit.h"
+#include "tests/app/support/ScriptedPlatform.h"
 
 // Test messages show texts as texts.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -16,7 +16,7 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 }
 
 class TWindowTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { editor = std::make_unique<TSHPEditor>(platform); }
 
   // Shows the window and makes it the active one, as a user's window is while they work in it:

@@ -3,7 +3,7 @@
 #include <QPainter>
 
 #include "app/Controls.h"
-#include "app/EditorFormUnit.h"
+#include "app/window/EditorFormUnit.h"
 #include "palette/PaletteGrid.h"
 
 namespace {

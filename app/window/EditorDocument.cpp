@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/Controls.h"
-#include "app/EditorFormUnit.h"
+#include "app/window/EditorFormUnit.h"
 #include "document/FrameReplacement.h"
 #include "document/FrameSize.h"
 #include "document/ShadowFrame.h"

@@ -7,8 +7,8 @@
 #include <QTest>
 
 #include "app/Controls.h"
-#include "app/EditorFormUnit.h"
-#include "support/ScriptedPlatform.h"
+#include "app/window/EditorFormUnit.h"
+#include "tests/app/support/ScriptedPlatform.h"
 
 namespace {
 const QRgb kYellow = qRgb(255, 255, 0);

@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <string>
 
-#include "ToolsWindow.h"
-#include "support/ShpFixture.h"
-#include "support/TempDir.h"
+#include "tests/app/support/ToolsWindow.h"
+#include "tests/support/ShpFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

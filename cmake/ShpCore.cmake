@@ -1,0 +1,32 @@
+# The plain C++ core: one static library per folder, each with the libraries it may use declared.
+# None of them links Qt, so a Qt include in a core folder fails the build. Included by the main
+# build and by the fuzz build (which compiles the same lists with clang), with SHP_ROOT set to the
+# project's root.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(INIH REQUIRED IMPORTED_TARGET inih)
+find_package(Threads REQUIRED)
+
+# shp_core_library(NAME FOLDER [DEPENDS libraries...]): every .cpp of FOLDER, includes from the
+# project's root (the one include root), linking the listed libraries.
+function(shp_core_library name folder)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${SHP_ROOT}/${folder}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${SHP_ROOT})
+  if(ARG_DEPENDS)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  endif()
+endfunction()
+
+# shp/: the SHP (TS) layout, the reader, the writer and the safe replace.
+shp_core_library(shp_format shp DEPENDS Threads::Threads)
+# document/: the load/save path of a sprite and its editing rules.
+shp_core_library(sprite_document document DEPENDS shp_format)
+# palette/: colour tables, bundles, the INI configuration, the palette grid.
+shp_core_library(shp_palette palette DEPENDS shp_format PkgConfig::INIH)
+# view/: rendering of frame cells.
+shp_core_library(frame_view view DEPENDS shp_palette shp_format)
+
+# The whole core, for programs that use all of it.
+add_library(shpcore INTERFACE)
+target_link_libraries(shpcore INTERFACE shp_format sprite_document shp_palette frame_view)
