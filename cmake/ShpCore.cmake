@@ -11,15 +11,23 @@ find_package(Threads REQUIRED)
 function(shp_core_library name folder)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${SHP_ROOT}/${folder}/*.cpp)
-  add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${SHP_ROOT})
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    set(scope PUBLIC)
+  else()
+    add_library(${name} INTERFACE)  # headers only
+    set(scope INTERFACE)
+  endif()
+  target_include_directories(${name} ${scope} ${SHP_ROOT})
   if(ARG_DEPENDS)
-    target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+    target_link_libraries(${name} ${scope} ${ARG_DEPENDS})
   endif()
 endfunction()
 
+# base/: what every layer shares (palette indices, the canvas, one rectangle type, errors, files).
+shp_core_library(shp_base base)
 # shp/: the SHP (TS) layout, the reader, the writer and the safe replace.
-shp_core_library(shp_format shp DEPENDS Threads::Threads)
+shp_core_library(shp_format shp DEPENDS shp_base Threads::Threads)
 # document/: the load/save path of a sprite and its editing rules.
 shp_core_library(sprite_document document DEPENDS shp_format)
 # palette/: colour tables, bundles, the INI configuration, the palette grid.
@@ -29,4 +37,4 @@ shp_core_library(frame_view view DEPENDS shp_palette shp_format)
 
 # The whole core, for programs that use all of it.
 add_library(shpcore INTERFACE)
-target_link_libraries(shpcore INTERFACE shp_format sprite_document shp_palette frame_view)
+target_link_libraries(shpcore INTERFACE shp_base shp_format sprite_document shp_palette frame_view)

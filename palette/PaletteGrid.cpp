@@ -28,11 +28,9 @@ int GridIndexAt(int x, int y, int width, int height) {
   return static_cast<int>(std::clamp<int64_t>(column * kGridRows + row, 0, 255));
 }
 
-bool IsSpecialIndex(int index) { return index == 0 || index == 1 || (index >= 16 && index <= 31); }
-
 std::string SpecialIndexName(int index) {
-  if (index == 0) return "trans";
-  if (index == 1) return "shadow";
-  if (index >= 16 && index <= 31) return "remap";
+  if (index == kTransparentIndex) return "trans";
+  if (index == kShadowIndex) return "shadow";
+  if (IsRemapIndex(index)) return "remap";
   return {};
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/PaletteIndex.h"
+
 inline constexpr int kGridColumns = 8;
 inline constexpr int kGridRows = 32;
 
@@ -24,7 +26,5 @@ TGridCell GridCell(int index, int width, int height);
 // anywhere). A grid without area has no cells to hit: the answer is then -1.
 int GridIndexAt(int x, int y, int width, int height);
 
-// Outlined in the grid and named under the active-colour swatches.
-bool IsSpecialIndex(int index);
 // "trans" for 0, "shadow" for 1, "remap" for 16..31, empty for every other index.
 std::string SpecialIndexName(int index);
