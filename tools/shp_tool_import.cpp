@@ -3,9 +3,9 @@
 #include <memory>
 #include <ostream>
 
+#include "document/SpriteFile.h"
 #include "shp/Errors.h"
 #include "shp/MemoryGuard.h"
-#include "shp/ShpWriter.h"
 #include "tools/shp_tool.h"
 #include "tools/shp_tool_png.h"
 
@@ -52,25 +52,18 @@ int RunImport(const TArguments& arguments, std::ostream& out) {
   }
   const int width = static_cast<int>(first.Width);
   const int height = static_cast<int>(first.Height);
-  const uint64_t needed = CanvasBytesNeeded(static_cast<int64_t>(pngs.size()), width, height);
-  const uint64_t available = PhysicalMemoryBytes();
-  if (available != 0 && needed > available)
-    throw EOutOfMemoryGuard("Cannot make " + Quoted(outFile) + ": its " +
-                            std::to_string(pngs.size()) + " frames of " + std::to_string(width) +
-                            " x " + std::to_string(height) + " pixels would need " +
-                            std::to_string(needed >> 20) + " MiB of memory, more than this " +
-                            "machine's " + std::to_string(available >> 20) + " MiB.");
+  // The guard a load uses: the frames must fit in the memory available now.
+  CheckCanvasesFit(outFile, static_cast<int64_t>(pngs.size()), width, height);
 
-  std::vector<std::unique_ptr<T_SHP_Canvas>> frames;
-  TShpDocumentView document{width, height, {}};
+  TSprite sprite{width, height, {}};
   for (const std::string& png : pngs) {
-    frames.push_back(std::make_unique<T_SHP_Canvas>(ReadIndexedPng(png)));
-    if (frames.back()->Width() != width || frames.back()->Height() != height)
+    sprite.Frames.push_back(std::make_unique<T_SHP_Canvas>(ReadIndexedPng(png)));
+    if (sprite.Frames.back()->Width() != width || sprite.Frames.back()->Height() != height)
       throw EPngError(Quoted(png) + " changed while it was being read.");
-    document.Frames.push_back(frames.back().get());
   }
-  SaveShpFile(outFile, document);
-  out << "wrote " << outFile << ": " << frames.size() << (frames.size() == 1 ? " frame" : " frames")
-      << " of " << width << " x " << height << " pixels\n";
+  SaveSprite(outFile, sprite);
+  const int32_t count = sprite.FrameCount();
+  out << "wrote " << outFile << ": " << count << (count == 1 ? " frame" : " frames") << " of "
+      << width << " x " << height << " pixels\n";
   return kExitSuccess;
 }

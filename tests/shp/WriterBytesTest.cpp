@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "document/SpriteFile.h"
 #include "shp/Errors.h"
 #include "shp/ShpLayout.h"
 #include "shp/ShpWriter.h"
@@ -22,11 +23,7 @@ struct TDocument {
     Frames.push_back(std::make_unique<T_SHP_Canvas>(Width, Height));
     return *Frames.back();
   }
-  TShpDocumentView View() const {
-    TShpDocumentView view{Width, Height, {}};
-    for (const auto& frame : Frames) view.Frames.push_back(frame.get());
-    return view;
-  }
+  TShpDocumentView View() const { return WriterViewOf(Width, Height, Frames); }
 };
 
 // The file as it should come out, built the slow and obvious way: every pixel visited for the box,
