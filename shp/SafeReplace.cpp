@@ -98,9 +98,10 @@ bool HasExtendedAttributes(const fs::path& target) {
   return listxattr(target.c_str(), nullptr, 0) > 0;
 }
 
-// Makes the temporary file the old one's double: its owner, group and permission bits. False when
-// the system does not let this user give it all of them (only a privileged user may give a file
-// away; a group the user is not in cannot be set), so that a rename would change the file.
+// Makes the temporary file the old one's double: its owner, group and permission bits, and no
+// extended attributes (as the old one has none). False when the system does not let this user give
+// it all of them (only a privileged user may give a file away; a group the user is not in cannot
+// be set; a folder may hand its access list down), so that a rename would change the file.
 bool MatchIdentity(const TTemporaryFile& temp, const struct stat& old) {
   if (old.st_uid != geteuid() || old.st_gid != getegid()) {
     if (fchown(temp.Fd, old.st_uid, old.st_gid) != 0) return false;
@@ -109,7 +110,7 @@ bool MatchIdentity(const TTemporaryFile& temp, const struct stat& old) {
   if (fchmod(temp.Fd, old.st_mode & 07777) != 0) return false;
   struct stat made;
   return fstat(temp.Fd, &made) == 0 && made.st_uid == old.st_uid && made.st_gid == old.st_gid &&
-         (made.st_mode & 07777) == (old.st_mode & 07777);
+         (made.st_mode & 07777) == (old.st_mode & 07777) && flistxattr(temp.Fd, nullptr, 0) <= 0;
 }
 
 void WriteAll(const std::string& path, int fd, const uint8_t* data, std::size_t size) {
