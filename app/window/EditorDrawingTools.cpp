@@ -22,8 +22,7 @@ int ToInt(int64_t v) {
 }  // namespace
 
 bool TSHPEditor::CanEditPixels() const {
-  return FrameCount > 0 && ActiveCanvas != nullptr && FrameWidth > 0 && FrameHeight > 0 &&
-         ActiveCanvas->Width() == FrameWidth && ActiveCanvas->Height() == FrameHeight;
+  return FrameCount > 0 && FrameWidth > 0 && FrameHeight > 0;
 }
 
 TColor TSHPEditor::DisplayColour(int x, int y, TPaletteIndex c) const {
@@ -31,7 +30,6 @@ TColor TSHPEditor::DisplayColour(int x, int y, TPaletteIndex c) const {
 }
 
 void TSHPEditor::DrawCell(int x, int y) {
-  if (imgEdit == nullptr) return;
   // The view paints every cell from the canvas, so drawing a cell means asking for it to be
   // repainted. Many cells changed in one operation are gathered, in frame cells, into the one
   // rectangle that spans them and asked for once.
@@ -55,9 +53,8 @@ void TSHPEditor::FlushDirtyCells() {
   dirtyPending_ = false;
   const QRect cells = dirtyCells_;
   dirtyCells_ = QRect();
-  if (imgEdit != nullptr)
-    imgEdit->update(cells.left() * Zoom, cells.top() * Zoom, cells.width() * Zoom,
-                    cells.height() * Zoom);
+  imgEdit->update(cells.left() * Zoom, cells.top() * Zoom, cells.width() * Zoom,
+                  cells.height() * Zoom);
 }
 
 void TSHPEditor::PutPixel(int x, int y, TPaletteIndex colour) {
@@ -122,7 +119,7 @@ void TSHPEditor::ApplyTool(int x, int y) {
 }
 
 bool TSHPEditor::FramePosition(int viewX, int viewY, int& x, int& y) const {
-  if (!CanEditPixels() || Zoom < 1) return false;
+  if (!CanEditPixels()) return false;
   // Division truncates toward zero: less than one cell left of or above the view still maps to
   // column or row 0.
   x = viewX / Zoom;

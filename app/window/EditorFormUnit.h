@@ -13,12 +13,15 @@
 //   EditorPaletteConfig.cpp LoadPaletteConfig, cboPaletteClick
 //   EditorPaletteView.cpp   cnvPalettePaint, cnvPaletteMouseUp, SetActiveColour
 //   EditorFrameView.cpp     RefreshView, imgEditPaint, zoom and frame steps
+//   EditorInvariants.cpp    BrokenInvariant, the check after every handler
 #include <QMainWindow>
 #include <QRect>
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/EditorPlatform.h"
@@ -213,6 +216,12 @@ class TSHPEditor : public QMainWindow {
 
   TEditorPlatform& Platform() { return platform_; }
 
+  // --- Invariants --------------------------------------------------------------------------------
+  // The first invariant of the document and the view that the fields break (see
+  // document/DocumentInvariants.h; the zoom stays from 1 to kMaxZoom), or empty when they keep
+  // them all. Debug builds check it after every handler and stop at the first one that breaks it.
+  std::string BrokenInvariant() const;
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 
@@ -220,6 +229,9 @@ class TSHPEditor : public QMainWindow {
   void BuildControls();
   void BuildMenu();
   void ConnectHandlers();
+  // Runs one handler for Qt: a failure that leaves it is reported (RunHandler), and debug builds
+  // then check the invariants.
+  void RunGuarded(const std::function<void()>& handler);
 
   TEditorPlatform& platform_;
   QWidget* client_ = nullptr;

@@ -54,7 +54,7 @@ bool TSHPEditor::FormCloseQuery() {
 void TSHPEditor::closeEvent(QCloseEvent* event) {
   // Refused until the question is answered: if asking fails, the window and its changes stay.
   event->ignore();
-  RunHandler(platform_, [&] {
+  RunGuarded([&] {
     if (FormCloseQuery()) event->accept();
   });
 }

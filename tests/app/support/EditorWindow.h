@@ -104,6 +104,10 @@ class TEditorWindow {
             static_cast<std::size_t>(frames),
             MakeCanvas(width, height, [fill](int, int) { return fill; }))) {}
 
+  // A test drives the window through the program's own steps only, so it must leave a state the
+  // program can reach.
+  ~TEditorWindow() { EXPECT_EQ(Editor.BrokenInvariant(), ""); }
+
   TEditorWindow(const TEditorWindow&) = delete;
   TEditorWindow& operator=(const TEditorWindow&) = delete;
 
