@@ -35,10 +35,10 @@ bool Load(const std::vector<uint8_t>& bytes, TSprite& document) {
 
 // The content box found the plain way: every column looked at from both ends. Empty columns are
 // passed over with one comparison against zeros, which keeps the runs quick under the sanitizers.
-TContentBox PlainBounds(const T_SHP_Canvas& canvas) {
+TRect PlainBounds(const T_SHP_Canvas& canvas) {
   if (!canvas.HasPixels()) return {};
   const std::vector<uint8_t> zeros(static_cast<std::size_t>(canvas.Height()), 0);
-  TContentBox box{canvas.Width(), canvas.Height(), 0, 0};
+  TRect box{canvas.Width(), canvas.Height(), 0, 0};
   bool any = false;
   for (int x = 0; x < canvas.Width(); ++x) {
     const uint8_t* column = canvas[x];
@@ -52,7 +52,7 @@ TContentBox PlainBounds(const T_SHP_Canvas& canvas) {
     box.Top = std::min(box.Top, top);
     box.Bottom = std::max(box.Bottom, bottom);
   }
-  return any ? box : TContentBox{};
+  return any ? box : TRect{};
 }
 
 void CheckLayout(const TSprite& document, const std::vector<uint8_t>& bytes) {
@@ -66,7 +66,7 @@ void CheckLayout(const TSprite& document, const std::vector<uint8_t>& bytes) {
   int64_t next = static_cast<int64_t>(kShpHeaderSize + kShpImageHeaderSize * n);
   for (std::size_t i = 0; i < n; ++i) {
     const uint8_t* h = bytes.data() + kShpHeaderSize + kShpImageHeaderSize * i;
-    const TContentBox box = PlainBounds(*document.Frames[i]);
+    const TRect box = PlainBounds(*document.Frames[i]);
     const std::string frame = "frame " + std::to_string(i) + ": ";
     FUZZ_CHECK(kTarget,
                ReadInt16(h) == box.Left && ReadInt16(h + 2) == box.Top &&

@@ -3,9 +3,11 @@
 #include <memory>
 #include <ostream>
 
+#include "base/Quoted.h"
 #include "document/SpriteFile.h"
 #include "shp/Errors.h"
 #include "shp/MemoryGuard.h"
+#include "shp/ShpLayout.h"
 #include "tools/shp_tool.h"
 #include "tools/shp_tool_png.h"
 
@@ -16,14 +18,6 @@ const char* const kImportHelp =
     "become the frames' palette indices (their colours are not used). The file is written exactly\n"
     "as the editor's Save As writes it, and an existing OUTFILE is replaced only once the new one\n"
     "is complete. If any PNG is refused, nothing is written.\n";
-
-namespace {
-
-constexpr uint32_t kLargestFrameSide = 32767;
-
-std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
-
-}  // namespace
 
 int RunImport(const TArguments& arguments, std::ostream& out) {
   const TParsedArguments parsed = ParseArguments(arguments, {}, {});
@@ -44,11 +38,12 @@ int RunImport(const TArguments& arguments, std::ostream& out) {
                       std::to_string(header.Height) + " pixels, but " + Quoted(pngs[0]) + " is " +
                       std::to_string(first.Width) + " x " + std::to_string(first.Height) +
                       "; every frame of a sprite has the same size.");
-    if (header.Width > kLargestFrameSide || header.Height > kLargestFrameSide)
+    if (header.Width > static_cast<uint32_t>(kShpFieldLimit) ||
+        header.Height > static_cast<uint32_t>(kShpFieldLimit))
       throw EPngError(Quoted(png) + " is " + std::to_string(header.Width) + " x " +
                       std::to_string(header.Height) + " pixels; an SHP (TS) frame is at most " +
-                      std::to_string(kLargestFrameSide) + " x " +
-                      std::to_string(kLargestFrameSide) + ".");
+                      std::to_string(kShpFieldLimit) + " x " + std::to_string(kShpFieldLimit) +
+                      ".");
   }
   const int width = static_cast<int>(first.Width);
   const int height = static_cast<int>(first.Height);

@@ -26,6 +26,7 @@
 
 #include "app/EditorPlatform.h"
 #include "base/PaletteIndex.h"
+#include "base/Rect.h"
 #include "document/UndoEntry.h"
 #include "palette/Colour.h"
 #include "shp/Canvas.h"
@@ -155,10 +156,8 @@ class TSHPEditor : public QMainWindow {
   void UpdateShadowMode();
 
   // --- Writer and Save As ------------------------------------------------------------------------
-  struct TBounds {
-    int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
-  };
-  TBounds FrameBounds(int frame) const;
+  // The frame's content box; (0, 0, 0, 0) for a frame without content.
+  TRect FrameBounds(int frame) const;
   void SaveSHP(const QString& fileName);
   void SaveAs1Click();
 

@@ -35,12 +35,10 @@ void TSHPEditor::RefreshView() {
 
 void TSHPEditor::imgEditPaint(QPainter& painter, const QRect& clip) {
   if (FrameCount == 0) return;
-  const int right = clip.x() + clip.width();
-  const int bottom = clip.y() + clip.height();
-  const TCellRange cells =
-      CellRangeForClip(clip.x(), clip.y(), right, bottom, Zoom, FrameWidth, FrameHeight);
-  const QRect imageRect(cells.X0 * Zoom, cells.Y0 * Zoom, cells.Columns() * Zoom,
-                        cells.Rows() * Zoom);
+  const TRect clipRect{clip.x(), clip.y(), clip.x() + clip.width(), clip.y() + clip.height()};
+  const TRect cells = CellRangeForClip(clipRect, Zoom, FrameWidth, FrameHeight);
+  const QRect imageRect(cells.Left * Zoom, cells.Top * Zoom, cells.Width() * Zoom,
+                        cells.Height() * Zoom);
   // Whatever of the clip the cells do not cover is black.
   if (!imageRect.contains(clip)) painter.fillRect(clip, Qt::black);
   if (cells.IsEmpty()) return;

@@ -7,10 +7,9 @@
 #include "document/SpriteFile.h"
 #include "shp/ContentBounds.h"
 
-TSHPEditor::TBounds TSHPEditor::FrameBounds(int frame) const {
+TRect TSHPEditor::FrameBounds(int frame) const {
   if (frame < 0 || frame >= FrameCount) return {};
-  const TContentBox box = ContentBounds(*Frames[frame], FrameWidth, FrameHeight);
-  return {box.Left, box.Top, box.Right, box.Bottom};
+  return ContentBounds(*Frames[frame], FrameWidth, FrameHeight);
 }
 
 void TSHPEditor::SaveSHP(const QString& fileName) {
