@@ -4,9 +4,8 @@
 // to a file and opened with LoadSHP, then shown with the frame and zoom buttons' own handlers.
 //
 //   TEditorWindow w;                      // a designed window, not shown, no document
-//   w.Show();                             // shown: repaints paint at once
 //   w.UseDistinctColours();
-//   w.ShowFrames({MakeCanvas(3, 2, [](int x, int y) { return x + y; })});
+//   w.ShowFrames({MakeCanvas(3, 2, [](int x, int y) { return x + y; })});  // shown, loaded
 //   EXPECT_EQ(w.Grab().pixel(0, 0), w.ColourOf(0));
 //
 //   TShpFixture sprite(4, 3);
@@ -150,10 +149,12 @@ class TEditorWindow {
     return path;
   }
 
-  // Frames as a document: saved by the editor's own writer (the frame size is that of the first
-  // frame), loaded, then frame `current` entered with the frame buttons' steps and the zoom
-  // stepped to `zoom` with the zoom buttons'. Loading leaves nothing unsaved and an empty journal.
+  // Frames as a document on screen: the window shown, the frames saved by the editor's own writer
+  // (the frame size is that of the first frame) and loaded, then frame `current` entered with the
+  // frame buttons' steps and the zoom stepped to `zoom` with the zoom buttons'. Loading leaves
+  // nothing unsaved and an empty journal.
   void ShowFrames(std::vector<T_SHP_Canvas> frames, int current = 0, int zoom = 1) {
+    Show();
     TSprite sprite;
     sprite.Width = frames.empty() ? 0 : frames[0].Width();
     sprite.Height = frames.empty() ? 0 : frames[0].Height();

@@ -38,7 +38,6 @@ void ZoomTo(TSHPEditor& e, int zoom) {
 
 TEST(FrameView, EveryCellShowsTheColourOfItsIndexAtZoomOneAndEight) {
   TEditorWindow w;
-  w.Show();
   w.UseDistinctColours();
   const T_SHP_Canvas frame = MakeCanvas(7, 5, PatternIndex);
   w.ShowFrames({frame});
@@ -50,7 +49,6 @@ TEST(FrameView, EveryCellShowsTheColourOfItsIndexAtZoomOneAndEight) {
 
 TEST(FrameView, ShadowFrameShowsThePairedFramesGreyThroughTransparentPixels) {
   TEditorWindow w;
-  w.Show();
   w.UseDistinctColours();
   const T_SHP_Canvas body = MakeCanvas(6, 4, PatternIndex);
   const T_SHP_Canvas other = MakeCanvas(6, 4, [](int, int) { return 200; });
@@ -74,7 +72,6 @@ TEST(FrameView, ShadowFrameShowsThePairedFramesGreyThroughTransparentPixels) {
 
 TEST(FrameView, PaintsOnlyTheCellsThatMeetTheClip) {
   TEditorWindow w;
-  w.Show();
   w.UseDistinctColours();
   const T_SHP_Canvas frame = MakeCanvas(6, 6, PatternIndex);
   w.ShowFrames({frame});
@@ -101,7 +98,6 @@ TEST(FrameView, PaintsOnlyTheCellsThatMeetTheClip) {
 
 TEST(FrameView, ZoomStepsKeepButtonsReadOutAndViewSizeInStep) {
   TEditorWindow w;
-  w.Show();
   w.ShowFrames({MakeCanvas(40, 30, PatternIndex)});
   TSHPEditor& e = w.Editor;
   for (int zoom = 2; zoom <= 8; ++zoom) {
@@ -126,7 +122,6 @@ TEST(FrameView, ZoomStepsKeepButtonsReadOutAndViewSizeInStep) {
 
 TEST(FrameView, FrameStepsEnableExactlyTheButtonsThatLeadSomewhere) {
   TEditorWindow w;
-  w.Show();
   w.UseDistinctColours();
   // Every frame differs in its first pixel; none is a shadow frame.
   std::vector<T_SHP_Canvas> frames;
@@ -162,7 +157,6 @@ TEST(FrameView, FrameStepsEnableExactlyTheButtonsThatLeadSomewhere) {
 
 TEST(FrameView, SingleFrameDisablesBothFrameButtons) {
   TEditorWindow w;
-  w.Show();
   w.ShowFrames({MakeCanvas(2, 2, PatternIndex)});
   w->btnPrevFrameClick();
   EXPECT_EQ(w->txtFrame->text(), QStringLiteral(" 1/1"));
@@ -217,7 +211,6 @@ TEST(FrameView, EveryRefreshEmptiesTheJournalButOnlyWithFrames) {
   EXPECT_EQ(empty->UndoList.size(), 1u) << "a refresh without frames clears nothing";
 
   TEditorWindow w;
-  w.Show();
   w.ShowFrames({MakeCanvas(3, 3, PatternIndex), MakeCanvas(3, 3, PatternIndex)});
   const std::vector<std::function<void(TSHPEditor&)>> steps = {
       [](TSHPEditor& e) { e.btnZoomInClick(); }, [](TSHPEditor& e) { e.btnZoomOutClick(); },
@@ -234,7 +227,6 @@ TEST(FrameView, EveryRefreshEmptiesTheJournalButOnlyWithFrames) {
 
 TEST(FrameView, RefreshRepaintsBeforeItReturns) {
   TEditorWindow w;
-  w.Show();
   w.UseDistinctColours();
   w.ShowFrames({MakeCanvas(5, 5, PatternIndex)});
   int paints = 0;
@@ -254,7 +246,6 @@ TEST(FrameView, RefreshRepaintsBeforeItReturns) {
 // backdrop too, and keeps the undo journal: it is not a refresh of the view.
 TEST(FrameView, AnotherPaletteShowsInTheViewAndKeepsTheJournal) {
   TEditorWindow w;
-  w.Show();
   const T_SHP_Canvas picture = MakeCanvas(4, 3, PatternIndex);
   const T_SHP_Canvas shadow = MakeCanvas(4, 3, [](int x, int) { return x % 2; });
   w.ShowFrames({picture, shadow}, 1);
