@@ -1,5 +1,6 @@
 // shp-tool import: indexed PNGs in, the editor's Save As bytes out, or nothing at all.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <memory>
@@ -132,4 +133,51 @@ TEST(ShpToolImport, RefusesImagesThatCannotBeFramesAndWritesNothing) {
     EXPECT_EQ(TTempDir::Read(out), (std::vector<uint8_t>{'o', 'l', 'd'})) << c.Message;
     EXPECT_EQ(Names(folder.Path()), before) << c.Message;
   }
+}
+
+namespace {
+
+// An indexed PNG's signature, header and palette, cut off where its pixel data would begin: enough
+// for a reader of headers, claiming width x height pixels.
+std::vector<uint8_t> PngHeaderClaiming(uint32_t width, uint32_t height) {
+  std::vector<uint8_t> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  const auto chunk = [&bytes](const char* type, const std::vector<uint8_t>& data) {
+    const uint32_t length = static_cast<uint32_t>(data.size());
+    for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back((length >> shift) & 0xFF);
+    std::vector<uint8_t> typed(type, type + 4);
+    typed.insert(typed.end(), data.begin(), data.end());
+    bytes.insert(bytes.end(), typed.begin(), typed.end());
+    const uint32_t crc = static_cast<uint32_t>(crc32(0, typed.data(), typed.size()));
+    for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back((crc >> shift) & 0xFF);
+  };
+  std::vector<uint8_t> header;
+  for (uint32_t value : {width, height})
+    for (int shift = 24; shift >= 0; shift -= 8) header.push_back((value >> shift) & 0xFF);
+  header.insert(header.end(), {1, PNG_COLOR_TYPE_PALETTE, 0, 0, 0});  // 1 bit, not interlaced
+  chunk("IHDR", header);
+  chunk("PLTE", {0, 0, 0, 255, 255, 255});
+  // The length and type of the first data chunk, and nothing of its data.
+  bytes.insert(bytes.end(), {0, 0, 0x10, 0, 'I', 'D', 'A', 'T'});
+  return bytes;
+}
+
+}  // namespace
+
+// Frames that could never fit in memory are refused from the PNG headers alone, before a pixel is
+// read or a byte written, as a load refuses such a sprite.
+TEST(ShpToolImport, RefusesFramesThatCannotFitInMemoryBeforeReadingAPixel) {
+  TTempDir folder;
+  const std::string claim = folder.Write("claim.png", PngHeaderClaiming(32767, 32767));
+  const std::string out = folder.Write("out.shp", {'o', 'l', 'd'});
+  const std::set<std::string> before = Names(folder.Path());
+  // 4096 frames of a gibibyte each: more than any machine this runs on has available.
+  std::vector<std::string> arguments = {"import", out};
+  arguments.insert(arguments.end(), 4096, claim);
+  const TToolResult result = RunTool(folder, arguments);
+  EXPECT_EQ(result.Status, 2) << result.Err;
+  EXPECT_NE(result.Err.find(Quoted(out)), std::string::npos) << result.Err;
+  EXPECT_NE(result.Err.find("4096 frames of 32767 x 32767 pixels would need"), std::string::npos)
+      << result.Err;
+  EXPECT_EQ(TTempDir::Read(out), (std::vector<uint8_t>{'o', 'l', 'd'}));
+  EXPECT_EQ(Names(folder.Path()), before);
 }
