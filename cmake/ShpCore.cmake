@@ -5,6 +5,7 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(INIH REQUIRED IMPORTED_TARGET inih)
 find_package(Threads REQUIRED)
+find_package(PNG REQUIRED)
 
 # shp_core_library(NAME FOLDER [DEPENDS libraries...]): every .cpp of FOLDER, includes from the
 # project's root (the one include root), linking the listed libraries.
@@ -35,6 +36,10 @@ shp_core_library(shp_palette palette DEPENDS shp_format PkgConfig::INIH)
 # view/: rendering of frame cells.
 shp_core_library(frame_view view DEPENDS shp_palette shp_format)
 
+# png/: frames to and from PNG files, for the editor and shp-tool alike.
+shp_core_library(png_frames png DEPENDS shp_format shp_palette PNG::PNG)
+
 # The whole core, for programs that use all of it.
 add_library(shpcore INTERFACE)
-target_link_libraries(shpcore INTERFACE shp_base shp_format sprite_document shp_palette frame_view)
+target_link_libraries(shpcore INTERFACE shp_base shp_format sprite_document shp_palette frame_view
+  png_frames)

@@ -2,12 +2,15 @@
 // shp-tool: SHP (TS) sprites on the command line, through the editor's own reader, loading rules
 // and writer. Each command takes its arguments (after the command name) and returns the exit
 // status; failures are raised and turned into one line on stderr by main.
+#include <array>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "palette/Colour.h"
 #include "shp/SHP_TS.h"
 
 // Exit statuses.
@@ -44,6 +47,11 @@ struct TParsedArguments {
 };
 TParsedArguments ParseArguments(const TArguments& arguments, const std::vector<std::string>& flags,
                                 const std::vector<std::string>& valued);
+
+// The colours of the --palette BUNDLE [--index N] options: palette N of the bundle (default 0),
+// scaled as the editor scales it, or nothing when --palette is not given. --index without
+// --palette, or an index that is not a position, is a usage error.
+std::optional<std::array<TColor, 256>> ChosenPalette(const TParsedArguments& parsed);
 
 // A sprite loaded the way the editor loads it: the reader's failures, and a file with images whose
 // frames cannot be sized (a negative width, or a negative height with a positive width) is refused

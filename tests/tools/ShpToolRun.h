@@ -136,9 +136,11 @@ inline TPngImage ReadPng(const std::string& file) {
 }
 
 // Writes a PNG of the given rows (one byte per sample; packed by libpng for depths below 8).
-// Indexed images get a greyscale palette of 2^bitDepth entries.
+// Indexed images get a greyscale palette of 2^bitDepth entries. A truecolour or greyscale image
+// may name one colour as fully transparent (a tRNS colour key).
 inline bool WritePng(const std::string& file, int width, int colourType, int bitDepth,
-                     std::vector<std::vector<uint8_t>> rows, bool interlaced = false) {
+                     std::vector<std::vector<uint8_t>> rows, bool interlaced = false,
+                     const png_color_16* transparent = nullptr) {
   png_test_detail::TStructs s;
   s.Writing = true;
   s.File = std::fopen(file.c_str(), "wb");
@@ -157,6 +159,7 @@ inline bool WritePng(const std::string& file, int width, int colourType, int bit
     }
     png_set_PLTE(s.Png, s.Info, palette.data(), static_cast<int>(palette.size()));
   }
+  if (transparent) png_set_tRNS(s.Png, s.Info, nullptr, 0, transparent);
   std::vector<png_bytep> pointers;
   for (auto& row : rows) pointers.push_back(row.data());
   return png_test_detail::WriteAll(s.Png, s.Info, s.File, pointers.data(),
