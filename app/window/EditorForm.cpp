@@ -153,6 +153,8 @@ void TSHPEditor::BuildMenu() {
   Undo1->setShortcutContext(Qt::WindowShortcut);
   // Also bound to the window itself, so Ctrl+Z works whether or not the menu bar can be reached.
   addAction(Undo1);
+  BuildSpriteMenu();
+  BuildSaveShortcut();
 }
 
 void TSHPEditor::BuildControls() {
@@ -305,6 +307,8 @@ void TSHPEditor::ConnectHandlers() {
   imgEdit->OnMouseUp = [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
     RunHandler(platform_, [&] { imgEditMouseUp(b, s, x, y); });
   };
+  ConnectSpriteMenu();
+  ConnectSaveShortcut();
 }
 
 void TSHPEditor::pnlPaletteSelectorResize() {
@@ -320,6 +324,8 @@ void TSHPEditor::pnlPaletteSelectorResize() {
 }
 
 void TSHPEditor::PointDialogsAt(const QString& fileName) {
+  // First: fileName may be the save dialog's own FileName, which the last line cuts to a name.
+  documentFile_ = fileName;
   OpenDialog1.InitialDir = FolderOf(fileName);
   SaveDialog1.InitialDir = FolderOf(fileName);
   SaveDialog1.FileName = NameOf(fileName);

@@ -104,6 +104,7 @@ void TSHPEditor::FrameStepped() {
   btnNextFrame->setEnabled(CurrentFrame < FrameCount - 1);
   txtFrame->setText(QStringLiteral(" %1/%2").arg(CurrentFrame + 1).arg(FrameCount));
   UpdateShadowMode();
+  UpdateSpriteMenu();
   RefreshView();
 }
 

@@ -6,42 +6,15 @@
 
 #include "document/FrameOperations.h"
 #include "shp/Errors.h"
+#include "tests/support/FrameLetters.h"
 
 namespace {
 
-// Frames are written as letters, one per frame, each a 4 x 1 canvas:
-//   'A' to 'Z'  a colour frame whose first pixel is that letter's code
-//   'a' to 'o'  a shadow frame: the letter's number (a = 1) in bits of 0 and 1 across the row
-//   '.'         a blank frame
-constexpr int kWidth = 4;
-constexpr int kHeight = 1;
-
-T_SHP_Canvas FrameOf(char letter) {
-  T_SHP_Canvas canvas(kWidth, kHeight);
-  if (letter >= 'A' && letter <= 'Z') canvas[0][0] = static_cast<uint8_t>(letter);
-  if (letter >= 'a' && letter <= 'o')
-    for (int bit = 0; bit < kWidth; ++bit) canvas[bit][0] = ((letter - 'a' + 1) >> bit) & 1;
-  return canvas;
-}
-
-TFrameList ListOf(const std::string& letters) {
-  TFrameList frames;
-  for (char letter : letters) frames.push_back(std::make_unique<T_SHP_Canvas>(FrameOf(letter)));
-  return frames;
-}
-
-char LetterOf(const T_SHP_Canvas& canvas) {
-  if (canvas[0][0] > 1) return static_cast<char>(canvas[0][0]);
-  int bits = 0;
-  for (int bit = 0; bit < kWidth; ++bit) bits |= canvas[bit][0] << bit;
-  return bits == 0 ? '.' : static_cast<char>('a' + bits - 1);
-}
-
-std::string LettersOf(const TFrameList& frames) {
-  std::string letters;
-  for (const auto& frame : frames) letters += LetterOf(*frame);
-  return letters;
-}
+using frame_letters::FrameOf;
+using frame_letters::kHeight;
+using frame_letters::kWidth;
+using frame_letters::LettersOf;
+using frame_letters::ListOf;
 
 using TOperation = std::function<int32_t(TFrameList&, int32_t)>;
 
