@@ -16,9 +16,10 @@
 
 #include "document/FrameReplacement.h"
 #include "shp/Canvas.h"
+#include "shp/ShpLayout.h"
 
 // Most frames a sprite can hold: the file counts its images in 16 signed bits.
-inline constexpr int32_t kMostFrames = 32767;
+inline constexpr int32_t kMostFrames = kShpFieldLimit;
 
 // True when the list is in shadow pairs: an even, non-zero count and every frame of the second
 // half holding only indices 0 and 1.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "base/Quoted.h"
 #include "png/PngImage.h"
 #include "shp/Errors.h"
 #include "shp/SafeReplace.h"
@@ -10,8 +11,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
 
 void MakeFolder(const std::string& folder) {
   std::error_code error;

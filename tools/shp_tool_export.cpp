@@ -2,6 +2,7 @@
 // palette indices, coloured by a palette of a bundle or by the editor's fallback palette.
 #include <ostream>
 
+#include "document/SpriteFile.h"
 #include "palette/ColourTables.h"
 #include "png/PngFrames.h"
 #include "tools/shp_tool.h"
@@ -27,22 +28,20 @@ int RunExport(const TArguments& arguments, std::ostream& out) {
 
   // Every input is read before anything is written.
   const std::array<TColor, 256> colours = ChosenPalette(parsed).value_or(FallbackTables().Colours);
-  const TLoadedSprite sprite(fileName);
+  const TSprite sprite = LoadSprite(fileName);
 
   if (sprite.FrameCount() == 0) {
     out << fileName << " has no frames; no image written.\n";
     return kExitSuccess;
   }
-  if (sprite.Width() <= 0 || sprite.Height() <= 0) {
-    out << fileName << ": its frames are " << sprite.Width() << " x " << sprite.Height()
+  if (sprite.Width <= 0 || sprite.Height <= 0) {
+    out << fileName << ": its frames are " << sprite.Width << " x " << sprite.Height
         << " pixels and hold no pixel; no image written.\n";
     return kExitSuccess;
   }
 
-  TShpDocumentView frames{sprite.Width(), sprite.Height(), {}};
-  for (int i = 0; i < sprite.FrameCount(); ++i) frames.Frames.push_back(&sprite.Frame(i));
-  WriteFramePngs(folder, frames, colours);
+  WriteFramePngs(folder, WriterViewOf(sprite), colours);
   out << "wrote " << sprite.FrameCount() << (sprite.FrameCount() == 1 ? " image" : " images")
-      << " of " << sprite.Width() << " x " << sprite.Height() << " pixels to " << folder << "\n";
+      << " of " << sprite.Width << " x " << sprite.Height << " pixels to " << folder << "\n";
   return kExitSuccess;
 }

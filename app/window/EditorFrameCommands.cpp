@@ -104,8 +104,7 @@ void TSHPEditor::ShowChangedFrames(int32_t frame) {
   // The canvas on screen may have moved or gone; nothing may paint it until the frame is entered.
   ActiveCanvas = Frames[frame].get();
   imgEdit->setAttribute(Qt::WA_OpaquePaintEvent, true);
-  CurrentFrame = frame;
-  FrameStepped();
+  EnterFrame(frame);
 }
 
 void TSHPEditor::InsertFrame1Click() {

@@ -9,6 +9,7 @@
 #include "app/PathParts.h"
 #include "app/window/EditorFormUnit.h"
 #include "document/FrameOperations.h"
+#include "document/SpriteFile.h"
 #include "png/PngFrames.h"
 #include "shp/Errors.h"
 
@@ -65,7 +66,5 @@ void TSHPEditor::ExportFrames1Click() {
                                    .arg(folder)))
     return;
 
-  TShpDocumentView sprite{FrameWidth, FrameHeight, {}};
-  for (const auto& frame : Frames) sprite.Frames.push_back(frame.get());
-  WriteFramePngs(LocalName(folder), sprite, Colours);
+  WriteFramePngs(LocalName(folder), WriterViewOf(FrameWidth, FrameHeight, Frames), Colours);
 }
