@@ -17,6 +17,7 @@
 #include "app/Controls.h"
 #include "app/EditorApplication.h"
 #include "app/PathParts.h"
+#include "app/WindowFont.h"
 #include "app/window/EditorFormUnit.h"
 
 namespace {
@@ -108,8 +109,7 @@ TSHPEditor::TSHPEditor(TEditorPlatform& platform, QWidget* parent)
     : QMainWindow(parent), platform_(platform) {
   setObjectName(QStringLiteral("SHPEditor"));
   setWindowTitle(QStringLiteral("Dravik's SHP Editor"));
-  // Asked for by name; where the font is missing the system substitutes its nearest match.
-  setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+  setFont(WindowFont());
   QPalette pal = palette();
   pal.setColor(QPalette::Window, pal.color(QPalette::Button));
   setPalette(pal);
@@ -150,7 +150,9 @@ void TSHPEditor::BuildMenu() {
   Edit1 = Named(MainMenu1->addMenu(QStringLiteral("&Edit")), "Edit1");
   Undo1 = Named(Edit1->addAction(QStringLiteral("&Undo")), "Undo1");
   Undo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-  Undo1->setShortcutContext(Qt::WindowShortcut);
+  // A dropped-down menu is a window of its own, where a window's shortcut would not reach; the
+  // editor has one window, and a modal dialog still keeps the key from it.
+  Undo1->setShortcutContext(Qt::ApplicationShortcut);
   // Also bound to the window itself, so Ctrl+Z works whether or not the menu bar can be reached.
   addAction(Undo1);
   BuildSpriteMenu();
