@@ -23,6 +23,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -307,6 +308,10 @@ class TSHPEditor : public QMainWindow {
   // its failure has been reported then.
   bool OpenStartFile();
 };
+
+// Runs a frame operation that makes new canvases; when memory runs out it raises a message that
+// says so in words (the operations leave the frame list as it was then).
+int32_t WithinMemory(const std::function<int32_t()>& operation);
 
 // The program entry after the application object exists: builds the window, runs FormCreate,
 // shows the window unless start-up asked to end, and runs the event loop. Returns the exit status.

@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <functional>
+#include <new>
 #include <string>
 
 #include "app/Controls.h"
@@ -27,6 +29,17 @@ QAction* MenuItem(QMenu* menu, const char* name, const QString& caption,
 }
 
 }  // namespace
+
+int32_t WithinMemory(const std::function<int32_t()>& operation) {
+  try {
+    return operation();
+  } catch (const std::bad_alloc&) {
+    // The operations make their canvases before the frame list changes.
+    throw EOutOfMemoryGuard(
+        "There is not enough memory for the new frames; the sprite is as it "
+        "was.");
+  }
+}
 
 void TSHPEditor::BuildSpriteMenu() {
   Sprite1 = MainMenu1->addMenu(QStringLiteral("&Sprite"));
@@ -113,12 +126,13 @@ void TSHPEditor::InsertFrame1Click() {
   if (FrameWidth < 0 || FrameHeight < 0)
     throw ERangeError("The sprite's frames are " + std::to_string(FrameWidth) + " x " +
                       std::to_string(FrameHeight) + " pixels; such a frame cannot be made.");
-  ShowChangedFrames(InsertBlankFrame(Frames, CurrentFrame, FrameWidth, FrameHeight));
+  ShowChangedFrames(WithinMemory(
+      [this] { return InsertBlankFrame(Frames, CurrentFrame, FrameWidth, FrameHeight); }));
 }
 
 void TSHPEditor::DuplicateFrame1Click() {
   if (FrameCount == 0) return;
-  ShowChangedFrames(DuplicateFrame(Frames, CurrentFrame));
+  ShowChangedFrames(WithinMemory([this] { return DuplicateFrame(Frames, CurrentFrame); }));
 }
 
 void TSHPEditor::DeleteFrame1Click() {

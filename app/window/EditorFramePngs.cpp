@@ -2,7 +2,6 @@
 // every frame written out as shp-tool export writes it, both in the palette in use.
 #include <QFile>
 #include <QFileInfo>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -33,16 +32,11 @@ void TSHPEditor::ImportFrames1Click() {
 
   std::vector<std::string> files;
   for (const QString& file : ImportDialog.FileNames) files.push_back(LocalName(file));
-  std::vector<T_SHP_Canvas> images;
-  try {
-    images = ReadPngFrames(files, FrameWidth, FrameHeight, Colours);
-  } catch (const std::bad_alloc&) {
-    throw EOutOfMemoryGuard("There is not enough memory to import " + std::to_string(files.size()) +
-                            " frames of " + std::to_string(FrameWidth) + " x " +
-                            std::to_string(FrameHeight) + " pixels.");
-  }
-  ShowChangedFrames(
-      InsertFramesAfter(Frames, CurrentFrame, std::move(images), FrameWidth, FrameHeight));
+  ShowChangedFrames(WithinMemory([&] {
+    return InsertFramesAfter(Frames, CurrentFrame,
+                             ReadPngFrames(files, FrameWidth, FrameHeight, Colours), FrameWidth,
+                             FrameHeight);
+  }));
 }
 
 void TSHPEditor::ExportFrames1Click() {
