@@ -2,9 +2,7 @@
 // rules, shadow pairs included, are the document's (document/FrameOperations); here they are
 // offered, asked about where a frame would be lost, and their result is shown the way a frame
 // step shows a frame.
-#include <QAbstractItemView>
 #include <QAction>
-#include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <functional>
@@ -24,7 +22,9 @@ QAction* MenuItem(QMenu* menu, const char* name, const QString& caption,
   QAction* item = menu->addAction(caption);
   item->setObjectName(QString::fromLatin1(name));
   item->setShortcut(shortcut);
-  item->setShortcutContext(Qt::WindowShortcut);
+  // As Ctrl+Z: a dropped-down menu or the palette list is a window of its own, where a window's
+  // shortcut would not reach; a modal dialog still keeps the key from the editor.
+  item->setShortcutContext(Qt::ApplicationShortcut);
   return item;
 }
 
@@ -90,8 +90,6 @@ void TSHPEditor::ConnectSpriteMenu() {
   for (const auto& [item, handler] : handlers) {
     connect(item, &QAction::triggered, this,
             [this, handler = handler] { RunHandler(platform_, [&] { (this->*handler)(); }); });
-    // The palette selector's open list is a window of its own.
-    cboPalette->view()->addAction(item);
     // Line edits and spin boxes would take some of these keys for their own editing.
     if (!item->shortcut().isEmpty())
       (new TShortcutPassThrough(item->shortcut(), this))->Watch(this);

@@ -2,9 +2,7 @@
 // Save As to that name saves it (the same bytes, the same safe replace, the same failures), but
 // without the dialog and its overwrite question. The File menu keeps its designed items: the
 // shortcut lives on the window.
-#include <QAbstractItemView>
 #include <QAction>
-#include <QComboBox>
 
 #include "app/EditorApplication.h"
 #include "app/window/EditorFormUnit.h"
@@ -13,15 +11,14 @@ void TSHPEditor::BuildSaveShortcut() {
   Save1 = new QAction(QStringLiteral("&Save"), this);
   Save1->setObjectName(QStringLiteral("Save1"));
   Save1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-  Save1->setShortcutContext(Qt::WindowShortcut);
+  // As Ctrl+Z: it works with a menu dropped down too, but not past a modal dialog.
+  Save1->setShortcutContext(Qt::ApplicationShortcut);
   addAction(Save1);
 }
 
 void TSHPEditor::ConnectSaveShortcut() {
   connect(Save1, &QAction::triggered, this,
           [this] { RunHandler(platform_, [this] { Save1Click(); }); });
-  // The palette selector's open list is a window of its own.
-  cboPalette->view()->addAction(Save1);
 }
 
 void TSHPEditor::Save1Click() {

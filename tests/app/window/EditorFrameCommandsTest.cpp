@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -207,6 +209,19 @@ TEST_F(FrameCommands, ShortcutsReachTheCommandsFromEveryControl) {
     EXPECT_EQ(e.CurrentFrame, k.Shown);
   }
   EXPECT_TRUE(w.Platform.Exceptions.isEmpty()) << w.Platform.Exceptions.join(' ').toStdString();
+
+  // With a menu dropped down, and not past a modal dialog.
+  QTest::keyClick(&e, Qt::Key_F, Qt::AltModifier);
+  ASSERT_EQ(QApplication::activePopupWidget(), e.File1);
+  QTest::keyClick(e.File1, Qt::Key_D, Qt::ControlModifier);
+  EXPECT_EQ(LettersOf(e.Frames), "ABBBCD");
+  e.File1->hide();
+  QDialog dialog(&e);
+  dialog.setModal(true);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  QTest::keyClick(&dialog, Qt::Key_D, Qt::ControlModifier);
+  EXPECT_EQ(LettersOf(e.Frames), "ABBBCD");
 }
 
 // A frame command ends in the same step as a frame step: Ctrl+Z has nothing to undo afterwards.
