@@ -262,9 +262,9 @@ void TSHPEditor::BuildControls() {
 }
 
 void TSHPEditor::ConnectHandlers() {
-  // Every handler runs through RunHandler: a failure is shown and the editor goes on.
+  // Every handler runs through RunGuarded: a failure is shown and the editor goes on.
   const auto Guarded = [this](void (TSHPEditor::*handler)()) {
-    return [this, handler] { RunHandler(platform_, [this, handler] { (this->*handler)(); }); };
+    return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
   };
   connect(Open1, &QAction::triggered, this, Guarded(&TSHPEditor::Open1Click));
   connect(SaveAs1, &QAction::triggered, this, Guarded(&TSHPEditor::SaveAs1Click));
@@ -279,10 +279,10 @@ void TSHPEditor::ConnectHandlers() {
   connect(cboPalette, qOverload<int>(&QComboBox::activated), this,
           Guarded(&TSHPEditor::cboPaletteClick));
   cnvPalette->OnPaint = [this](QPainter& p, const QRect& clip) {
-    RunHandler(platform_, [&] { cnvPalettePaint(p, clip); });
+    RunGuarded([&] { cnvPalettePaint(p, clip); });
   };
   cnvPalette->OnMouseUp = [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
-    RunHandler(platform_, [&] { cnvPaletteMouseUp(b, s, x, y); });
+    RunGuarded([&] { cnvPaletteMouseUp(b, s, x, y); });
   };
 
   // The group state is the buttons' own; the handler runs on every click, down or up.
@@ -298,16 +298,16 @@ void TSHPEditor::ConnectHandlers() {
   connect(btnZoomIn, &QPushButton::clicked, this, Guarded(&TSHPEditor::btnZoomInClick));
   connect(btnZoomOut, &QPushButton::clicked, this, Guarded(&TSHPEditor::btnZoomOutClick));
   imgEdit->OnPaint = [this](QPainter& p, const QRect& clip) {
-    RunHandler(platform_, [&] { imgEditPaint(p, clip); });
+    RunGuarded([&] { imgEditPaint(p, clip); });
   };
   imgEdit->OnMouseDown = [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
-    RunHandler(platform_, [&] { imgEditMouseDown(b, s, x, y); });
+    RunGuarded([&] { imgEditMouseDown(b, s, x, y); });
   };
   imgEdit->OnMouseMove = [this](Qt::KeyboardModifiers s, int x, int y) {
-    RunHandler(platform_, [&] { imgEditMouseMove(s, x, y); });
+    RunGuarded([&] { imgEditMouseMove(s, x, y); });
   };
   imgEdit->OnMouseUp = [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
-    RunHandler(platform_, [&] { imgEditMouseUp(b, s, x, y); });
+    RunGuarded([&] { imgEditMouseUp(b, s, x, y); });
   };
   ConnectSpriteMenu();
   ConnectSaveShortcut();

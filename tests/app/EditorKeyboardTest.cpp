@@ -9,7 +9,7 @@
 #include <QSignalSpy>
 
 #include "app/Controls.h"
-#include "tests/app/support/EditorWindowFixture.h"
+#include "tests/app/support/EditorWindow.h"
 
 using Keyboard = TWindowTest;
 

@@ -7,7 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "app/EditorApplication.h"
-#include "tests/app/support/EditorWindowFixture.h"
+#include "tests/app/support/EditorWindow.h"
 #include "tests/support/ShpFixture.h"
 #include "tests/support/TempDir.h"
 

@@ -17,7 +17,7 @@
 #include <set>
 
 #include "app/Controls.h"
-#include "tests/app/support/EditorWindowFixture.h"
+#include "tests/app/support/EditorWindow.h"
 
 namespace {
 struct TPlace {
@@ -307,10 +307,10 @@ TEST_F(WindowLayout, TabVisitsTheEditableControlsInDesignedOrderSkippingDisabled
   ShowActive();
   auto visit = [this](int presses) {
     editor->cboPalette->setFocus(Qt::TabFocusReason);
-    QStringList order{FocusName(editor.get())};
+    QStringList order{FocusName(editor)};
     for (int i = 0; i < presses; ++i) {
       QTest::keyClick(editor->focusWidget(), Qt::Key_Tab);
-      order << FocusName(editor.get());
+      order << FocusName(editor);
     }
     return order;
   };

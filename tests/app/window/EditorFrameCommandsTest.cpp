@@ -13,7 +13,7 @@
 #include <QTest>
 
 #include "app/Controls.h"
-#include "tests/app/support/EditorFixtureWindow.h"
+#include "tests/app/support/EditorWindow.h"
 #include "tests/support/FrameLetters.h"
 
 namespace {
@@ -25,8 +25,7 @@ class FrameCommands : public ::testing::Test {
  protected:
   void SetUp() override {
     w.UseDistinctColours();
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.Editor.get()));
+    w.ShowActive();
   }
 
   // Loads the frames as a file and steps to `frame` with the next-frame button.
@@ -45,11 +44,11 @@ class FrameCommands : public ::testing::Test {
     ASSERT_FALSE(w->UndoList.empty());
   }
 
-  TEditorFixtureWindow w;
+  TEditorWindow w;
 };
 
 TEST_F(FrameCommands, TheSpriteMenuFollowsEditWithAnAccessKeyOnEveryItem) {
-  TSHPEditor& e = *w.Editor;
+  TSHPEditor& e = w.Editor;
   const QList<QAction*> bar = e.MainMenu1->actions();
   ASSERT_GE(bar.size(), 3);
   EXPECT_EQ(bar[1], e.Edit1->menuAction());
@@ -117,8 +116,8 @@ TEST_F(FrameCommands, EachCommandChangesTheFramesAndShowsTheResultingFrame) {
     SCOPED_TRACE(testing::Message() << c.Name << " on frame " << c.Frame << " of " << c.Before);
     Open(c.Before, c.Frame);
     w.Platform.ConfirmAnswers = {true};  // the delete question
-    (w.Editor.get()->*c.Command)->trigger();
-    TSHPEditor& e = *w.Editor;
+    (w.Editor.*c.Command)->trigger();
+    TSHPEditor& e = w.Editor;
     const std::string expected = c.After;
     EXPECT_EQ(LettersOf(e.Frames), expected);
     EXPECT_EQ(e.FrameCount, static_cast<int>(expected.size()));
@@ -134,7 +133,7 @@ TEST_F(FrameCommands, EachCommandChangesTheFramesAndShowsTheResultingFrame) {
 }
 
 TEST_F(FrameCommands, DeleteAsksNamingTheFrameOrThePair) {
-  TSHPEditor& e = *w.Editor;
+  TSHPEditor& e = w.Editor;
   Open("ABCabc", 4);
   w.Platform.ConfirmAnswers = {false};
   e.DeleteFrame1->trigger();
@@ -153,7 +152,7 @@ TEST_F(FrameCommands, DeleteAsksNamingTheFrameOrThePair) {
 
 // The commands that cannot act are disabled, and their handlers do nothing when called anyway.
 TEST_F(FrameCommands, CommandsThatCannotActAreDisabledAndDoNothing) {
-  TSHPEditor& e = *w.Editor;
+  TSHPEditor& e = w.Editor;
   struct TCase {
     const char* Frames;
     int Frame;
@@ -184,7 +183,7 @@ TEST_F(FrameCommands, CommandsThatCannotActAreDisabledAndDoNothing) {
 
 // The shortcuts work whichever control has the focus, line edits and the spin edit included.
 TEST_F(FrameCommands, ShortcutsReachTheCommandsFromEveryControl) {
-  TSHPEditor& e = *w.Editor;
+  TSHPEditor& e = w.Editor;
   Open("ABCD", 1);
   struct TKey {
     QWidget* Focus;
@@ -226,7 +225,7 @@ TEST_F(FrameCommands, ShortcutsReachTheCommandsFromEveryControl) {
 
 // A frame command ends in the same step as a frame step: Ctrl+Z has nothing to undo afterwards.
 TEST_F(FrameCommands, UndoAfterAFrameCommandChangesNothing) {
-  TSHPEditor& e = *w.Editor;
+  TSHPEditor& e = w.Editor;
   Open("ABC", 0);
   PaintOnePixel();
   e.DuplicateFrame1->trigger();

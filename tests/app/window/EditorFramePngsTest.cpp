@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "png/PngFrames.h"
-#include "tests/app/support/EditorFixtureWindow.h"
+#include "tests/app/support/EditorWindow.h"
 #include "tests/support/FrameLetters.h"
 #include "tests/support/PngFiles.h"
 
@@ -23,7 +23,9 @@ std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
 class FramePngs : public ::testing::Test {
  protected:
   void SetUp() override {
-    w.UseDistinctColours();  // Colours[i] is RGB(i, 255 - i, 37)
+    // Colours[i] is RGB(i, 255 - i, 37): neighbouring indices have neighbouring colours.
+    for (int i = 0; i < kPaletteSize; ++i)
+      w->Colours[i] = RGBColour(static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), 37);
     w.Load("sprite.shp", SpriteOf("ABC"));
   }
 
@@ -54,11 +56,11 @@ class FramePngs : public ::testing::Test {
     w->ImportFrames1->trigger();
   }
 
-  TEditorFixtureWindow w;
+  TEditorWindow w;
 };
 
 TEST_F(FramePngs, ImportedFramesFollowTheCurrentOneInTheOrderChosen) {
-  TSHPEditor& e = *w.Editor;
+  TSHPEditor& e = w.Editor;
   QTest::mouseClick(e.btnNextFrame, Qt::LeftButton);  // frame B
   // 'Z' through the palette's own colours; 'Y' as indices.
   const std::string z = TruecolourPng("z.png", {'Z', 0, 0, 0});
@@ -76,7 +78,7 @@ TEST_F(FramePngs, ImportedFramesFollowTheCurrentOneInTheOrderChosen) {
 // The palette in use decides a truecolour image's indices: the shadow and remap indices only for
 // their exact colours, transparency to index 0.
 TEST_F(FramePngs, TruecolourImportsTakeTheNearestColoursOfThePaletteInUse) {
-  TSHPEditor& e = *w.Editor;
+  TSHPEditor& e = w.Editor;
   const std::string file = w.Folder.File("colours.png");
   // Exactly remap 17; next to shadow (1) and remap (20) but not them; fully transparent.
   ASSERT_TRUE(WritePng(file, 4, PNG_COLOR_TYPE_RGB_ALPHA, 8,
@@ -91,7 +93,7 @@ TEST_F(FramePngs, TruecolourImportsTakeTheNearestColoursOfThePaletteInUse) {
 }
 
 TEST_F(FramePngs, ARefusedImportLeavesTheDocumentAsItWas) {
-  TSHPEditor& e = *w.Editor;
+  TSHPEditor& e = w.Editor;
   QTest::mouseClick(e.btnNextFrame, Qt::LeftButton);
   const std::string good = IndexedPng("good.png", {'G', 0, 0, 0});
   const std::string wide = IndexedPng("wide.png", {'W', 0, 0, 0, 0});
@@ -123,7 +125,7 @@ TEST_F(FramePngs, ARefusedImportLeavesTheDocumentAsItWas) {
 // Every frame as shp-tool export writes it, coloured by the palette in use; an earlier export in
 // the folder is replaced only when the user says so.
 TEST_F(FramePngs, ExportWritesEveryFrameInThePaletteInUse) {
-  TSHPEditor& e = *w.Editor;
+  TSHPEditor& e = w.Editor;
   const std::string folder = w.Folder.File("frames");
   w.Platform.FileDialogAnswers = {QString::fromStdString(folder)};
   e.ExportFrames1->trigger();

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "shp/SHP_TS.h"
-#include "tests/app/support/EditorFixtureWindow.h"
+#include "tests/app/support/EditorWindow.h"
 
 namespace fs = std::filesystem;
 
@@ -16,10 +16,7 @@ namespace {
 
 class CtrlS : public ::testing::Test {
  protected:
-  void SetUp() override {
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.Editor.get()));
-  }
+  void SetUp() override { w.ShowActive(); }
 
   // Opens a two-frame sprite and paints a pixel, so there is something to save.
   std::string OpenAndPaint() {
@@ -39,7 +36,7 @@ class CtrlS : public ::testing::Test {
     QTest::keyClick(w->focusWidget(), Qt::Key_S, Qt::ControlModifier);
   }
 
-  TEditorFixtureWindow w;
+  TEditorWindow w;
 };
 
 TEST_F(CtrlS, SavesToTheOpenedFileAsSaveAsWouldWithoutAsking) {
