@@ -10,7 +10,6 @@
 #include <string>
 
 #include "app/Controls.h"
-#include "app/EditorApplication.h"
 #include "app/window/EditorFormUnit.h"
 #include "document/FrameOperations.h"
 #include "shp/Errors.h"
@@ -89,7 +88,7 @@ void TSHPEditor::ConnectSpriteMenu() {
   };
   for (const auto& [item, handler] : handlers) {
     connect(item, &QAction::triggered, this,
-            [this, handler = handler] { RunHandler(platform_, [&] { (this->*handler)(); }); });
+            [this, handler = handler] { RunGuarded([&] { (this->*handler)(); }); });
     // Line edits and spin boxes would take some of these keys for their own editing.
     if (!item->shortcut().isEmpty())
       (new TShortcutPassThrough(item->shortcut(), this))->Watch(this);

@@ -4,7 +4,6 @@
 // shortcut lives on the window.
 #include <QAction>
 
-#include "app/EditorApplication.h"
 #include "app/window/EditorFormUnit.h"
 
 void TSHPEditor::BuildSaveShortcut() {
@@ -17,8 +16,7 @@ void TSHPEditor::BuildSaveShortcut() {
 }
 
 void TSHPEditor::ConnectSaveShortcut() {
-  connect(Save1, &QAction::triggered, this,
-          [this] { RunHandler(platform_, [this] { Save1Click(); }); });
+  connect(Save1, &QAction::triggered, this, [this] { RunGuarded([this] { Save1Click(); }); });
 }
 
 void TSHPEditor::Save1Click() {
