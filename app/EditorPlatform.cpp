@@ -31,6 +31,11 @@ void ConfigureFileDialog(QFileDialog& box, const TFileDialog& dialog) {
   // name, which is used as typed: there is no default extension.
   box.setFileMode(dialog.FileMustExist || !dialog.IsSaveDialog ? QFileDialog::ExistingFile
                                                                : QFileDialog::AnyFile);
+  if (dialog.MultiSelect) box.setFileMode(QFileDialog::ExistingFiles);
+  if (dialog.FolderOnly) {
+    box.setFileMode(QFileDialog::Directory);
+    box.setOption(QFileDialog::ShowDirsOnly, true);
+  }
   box.setDefaultSuffix(QString());
   box.setOption(QFileDialog::DontConfirmOverwrite, !dialog.OverwritePrompt);
   // The filter choices show by their descriptions alone.
@@ -51,6 +56,7 @@ bool TQtPlatform::ExecuteFileDialog(QWidget* owner, TFileDialog& dialog) {
   const QStringList chosen = box.selectedFiles();
   if (chosen.isEmpty()) return false;
   dialog.FileName = chosen.first();
+  dialog.FileNames = chosen;
   return true;
 }
 

@@ -3,6 +3,7 @@
 // running executable and the system beep. The real implementation uses Qt's standard dialogs;
 // tests script the answers.
 #include <QString>
+#include <QStringList>
 
 class QFileDialog;
 class QWidget;
@@ -20,14 +21,18 @@ struct TFileDialog {
   bool FileMustExist = false;
   bool EnableSizing = false;
   bool IsSaveDialog = false;
+  bool MultiSelect = false;  // several existing files; all of them land in FileNames
+  bool FolderOnly = false;   // a folder is chosen, not a file
+  QStringList FileNames;     // every chosen full path after Execute, in the order chosen
 };
 
 class TEditorPlatform {
  public:
   virtual ~TEditorPlatform() = default;
 
-  // Runs the dialog modally. On a choice, dialog.FileName becomes the chosen full path and the
-  // answer is true; on cancel nothing changes and the answer is false.
+  // Runs the dialog modally. On a choice, dialog.FileName becomes the chosen full path (the first
+  // of them), dialog.FileNames all of them, and the answer is true; on cancel nothing changes and
+  // the answer is false.
   virtual bool ExecuteFileDialog(QWidget* owner, TFileDialog& dialog) = 0;
 
   // The standard error box: title "Error", error icon, one OK button.

@@ -1,5 +1,6 @@
 #include <csignal>
 
+#include "app/CommandLine.h"
 #include "app/EditorApplication.h"
 #include "app/EditorPlatform.h"
 #include "app/window/EditorFormUnit.h"
@@ -13,5 +14,6 @@ int main(int argc, char** argv) {
   app.setApplicationName(QStringLiteral("shp-editor"));
   TQtPlatform platform;
   app.SetPlatform(&platform);
-  return RunEditor(platform);
+  // `shp-editor FILE` opens FILE in place of the first dialog.
+  return RunEditor(platform, StartFileArgument(argc, argv));
 }

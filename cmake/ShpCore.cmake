@@ -3,6 +3,7 @@
 # build and by the fuzz build (which compiles the same lists with clang), with SHP_ROOT set to the
 # project's root.
 find_package(Threads REQUIRED)
+find_package(PNG REQUIRED)
 
 # shp_core_library(NAME FOLDER [DEPENDS libraries...]): every .cpp of FOLDER, includes from the
 # project's root (the one include root), linking the listed libraries.
@@ -33,6 +34,10 @@ shp_core_library(shp_palette palette DEPENDS shp_format)
 # view/: rendering of frame cells.
 shp_core_library(frame_view view DEPENDS shp_palette shp_format)
 
+# png/: frames to and from PNG files, for the editor and shp-tool alike.
+shp_core_library(png_frames png DEPENDS shp_format shp_palette PNG::PNG)
+
 # The whole core, for programs that use all of it.
 add_library(shpcore INTERFACE)
-target_link_libraries(shpcore INTERFACE shp_base shp_format sprite_document shp_palette frame_view)
+target_link_libraries(shpcore INTERFACE shp_base shp_format sprite_document shp_palette frame_view
+  png_frames)

@@ -16,7 +16,7 @@ const char* const kUsage =
     "Commands:\n"
     "  info FILE [--json]                                 describe the file and its images\n"
     "  export FILE OUTDIR [--palette BUNDLE [--index N]]  write each frame as an indexed PNG\n"
-    "  import OUTFILE PNG...                              make a sprite of indexed PNGs\n"
+    "  import OUTFILE PNG... [--palette BUNDLE]           make a sprite of PNGs\n"
     "\n"
     "Run 'shp-tool COMMAND --help' for the details of a command.\n"
     "Exit status: 0 success, 1 usage error, 2 an input could not be read or an output written.\n";

@@ -2,10 +2,14 @@
 // shp-tool: SHP (TS) sprites on the command line, through the editor's own reader, loading rules
 // and writer. Each command takes its arguments (after the command name) and returns the exit
 // status; failures are raised and turned into one line on stderr by main.
+#include <array>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "palette/Colour.h"
 
 // Exit statuses.
 constexpr int kExitSuccess = 0;
@@ -41,3 +45,8 @@ struct TParsedArguments {
 };
 TParsedArguments ParseArguments(const TArguments& arguments, const std::vector<std::string>& flags,
                                 const std::vector<std::string>& valued);
+
+// The colours of the --palette BUNDLE [--index N] options: palette N of the bundle (default 0),
+// scaled as the editor scales it, or nothing when --palette is not given. --index without
+// --palette, or an index that is not a position, is a usage error.
+std::optional<std::array<TColor, 256>> ChosenPalette(const TParsedArguments& parsed);

@@ -1,28 +1,36 @@
-// shp-tool import: indexed PNGs of one size become the frames of a sprite, written exactly as the
-// editor's Save As writes it.
+// shp-tool import: PNGs of one size become the frames of a sprite, written exactly as the editor's
+// Save As writes it. Indexed PNGs give their indices; with a palette, truecolour and greyscale
+// PNGs take its nearest colours, as the editor's import does.
 #include <memory>
 #include <ostream>
 
 #include "base/Quoted.h"
 #include "document/SpriteFile.h"
+#include "png/PngImage.h"
 #include "shp/Errors.h"
 #include "shp/MemoryGuard.h"
 #include "shp/ShpLayout.h"
 #include "tools/shp_tool.h"
-#include "tools/shp_tool_png.h"
 
 const char* const kImportHelp =
-    "Usage: shp-tool import OUTFILE PNG...\n"
-    "Makes the SHP (TS) sprite OUTFILE with one frame per PNG, in the order given. Every PNG must\n"
-    "be an indexed-colour (palette) image, and all must have the same size; their pixel values\n"
-    "become the frames' palette indices (their colours are not used). The file is written exactly\n"
-    "as the editor's Save As writes it, and an existing OUTFILE is replaced only once the new one\n"
-    "is complete. If any PNG is refused, nothing is written.\n";
+    "Usage: shp-tool import OUTFILE PNG... [--palette BUNDLE [--index N]]\n"
+    "Makes the SHP (TS) sprite OUTFILE with one frame per PNG, in the order given. All PNGs must\n"
+    "have the same size. The pixel values of an indexed-colour (palette) image become the frame's\n"
+    "palette indices as they are (its colours are not used). The file is written exactly as the\n"
+    "editor's Save As writes it, and an existing OUTFILE is replaced only once the new one is\n"
+    "complete. If any PNG is refused, nothing is written.\n"
+    "\n"
+    "  --palette BUNDLE  also take truecolour and greyscale PNGs, with or without alpha: each\n"
+    "                    pixel becomes the nearest colour of a palette of the bundle file BUNDLE,\n"
+    "                    a fully transparent one index 0; the shadow (1) and remap (16 to 31)\n"
+    "                    indices are used only for their exact colours\n"
+    "  --index N         the palette at position N of the bundle, counting from 0 (default 0)\n";
 
 int RunImport(const TArguments& arguments, std::ostream& out) {
-  const TParsedArguments parsed = ParseArguments(arguments, {}, {});
+  const TParsedArguments parsed = ParseArguments(arguments, {}, {"--palette", "--index"});
   if (parsed.Positional.size() < 2)
     throw EUsageError("import takes an OUTFILE and at least one PNG");
+  const std::optional<std::array<TColor, 256>> palette = ChosenPalette(parsed);
   const std::string& outFile = parsed.Positional[0];
   const std::vector<std::string> pngs(parsed.Positional.begin() + 1, parsed.Positional.end());
 
@@ -30,9 +38,10 @@ int RunImport(const TArguments& arguments, std::ostream& out) {
   const TPngHeader first = ReadPngHeader(pngs[0]);
   for (const std::string& png : pngs) {
     const TPngHeader header = &png == &pngs[0] ? first : ReadPngHeader(png);
-    if (!header.IsIndexed())
+    if (!header.IsIndexed() && !palette)
       throw EPngError(Quoted(png) + " is not an indexed-colour PNG (it is " +
-                      header.ColourTypeName() + "); only palette images can become frames.");
+                      header.ColourTypeName() +
+                      "); give --palette to take its colours from a palette.");
     if (header.Width != first.Width || header.Height != first.Height)
       throw EPngError(Quoted(png) + " is " + std::to_string(header.Width) + " x " +
                       std::to_string(header.Height) + " pixels, but " + Quoted(pngs[0]) + " is " +
@@ -50,9 +59,12 @@ int RunImport(const TArguments& arguments, std::ostream& out) {
   // The guard a load uses: the frames must fit in the memory available now.
   CheckCanvasesFit(outFile, static_cast<int64_t>(pngs.size()), width, height);
 
+  std::optional<TNearestColour> nearest;
+  if (palette) nearest.emplace(*palette);
   TSprite sprite{width, height, {}};
   for (const std::string& png : pngs) {
-    sprite.Frames.push_back(std::make_unique<T_SHP_Canvas>(ReadIndexedPng(png)));
+    sprite.Frames.push_back(
+        std::make_unique<T_SHP_Canvas>(ReadPngAsFrame(png, nearest ? &*nearest : nullptr)));
     if (sprite.Frames.back()->Width() != width || sprite.Frames.back()->Height() != height)
       throw EPngError(Quoted(png) + " changed while it was being read.");
   }

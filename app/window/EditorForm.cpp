@@ -155,6 +155,8 @@ void TSHPEditor::BuildMenu() {
   Undo1->setShortcutContext(Qt::ApplicationShortcut);
   // Also bound to the window itself, so Ctrl+Z works whether or not the menu bar can be reached.
   addAction(Undo1);
+  BuildSpriteMenu();
+  BuildSaveShortcut();
 }
 
 void TSHPEditor::BuildControls() {
@@ -307,6 +309,8 @@ void TSHPEditor::ConnectHandlers() {
   imgEdit->OnMouseUp = [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
     RunGuarded([&] { imgEditMouseUp(b, s, x, y); });
   };
+  ConnectSpriteMenu();
+  ConnectSaveShortcut();
 }
 
 void TSHPEditor::pnlPaletteSelectorResize() {
@@ -322,6 +326,8 @@ void TSHPEditor::pnlPaletteSelectorResize() {
 }
 
 void TSHPEditor::PointDialogsAt(const QString& fileName) {
+  // First: fileName may be the save dialog's own FileName, which the last line cuts to a name.
+  documentFile_ = fileName;
   OpenDialog1.InitialDir = FolderOf(fileName);
   SaveDialog1.InitialDir = FolderOf(fileName);
   SaveDialog1.FileName = NameOf(fileName);

@@ -14,6 +14,11 @@
 //   EditorPaletteView.cpp   cnvPalettePaint, cnvPaletteMouseUp, SetActiveColour
 //   EditorFrameView.cpp     RefreshView, imgEditPaint, zoom and frame steps
 //   EditorInvariants.cpp    BrokenInvariant, the check after every handler
+// Beyond the designed window, each in a file of its own:
+//   EditorFrameCommands.cpp the Sprite menu: insert, duplicate, delete and move frames
+//   EditorFramePngs.cpp     the Sprite menu: frames from and to PNG files
+//   EditorSave.cpp          Ctrl+S, saving again to the document's own file
+//   EditorStartFile.cpp     a file named on the command line, opened at start-up
 #include <QMainWindow>
 #include <QRect>
 #include <QString>
@@ -137,6 +142,20 @@ class TSHPEditor : public QMainWindow {
   TFileDialog OpenDialog1;
   TFileDialog SaveDialog1;
 
+  // Beyond the designed window: the Sprite menu after Edit, and Ctrl+S on the window itself (the
+  // File menu keeps its designed items).
+  QMenu* Sprite1 = nullptr;
+  QAction* InsertFrame1 = nullptr;
+  QAction* DuplicateFrame1 = nullptr;
+  QAction* DeleteFrame1 = nullptr;
+  QAction* MoveFrameEarlier1 = nullptr;
+  QAction* MoveFrameLater1 = nullptr;
+  QAction* ImportFrames1 = nullptr;
+  QAction* ExportFrames1 = nullptr;
+  QAction* Save1 = nullptr;
+  TFileDialog ImportDialog;
+  TFileDialog ExportDialog;
+
   QWidget* ClientArea() const { return client_; }
 
   // --- Start-up and file commands ----------------------------------------------------------------
@@ -213,6 +232,21 @@ class TSHPEditor : public QMainWindow {
   void btnPrevFrameClick();
   void btnNextFrameClick();
 
+  // --- Sprite menu
+  // ---------------------------------------------------------------------------------
+  void InsertFrame1Click();
+  void DuplicateFrame1Click();
+  void DeleteFrame1Click();
+  void MoveFrameEarlier1Click();
+  void MoveFrameLater1Click();
+  void ImportFrames1Click();
+  void ExportFrames1Click();
+
+  // --- Saving again and the start file -----------------------------------------------------------
+  void Save1Click();
+  // A file for start-up to open in place of the first dialog (the command line's FILE).
+  void SetStartFile(const QString& fileName) { startFile_ = fileName; }
+
   TEditorPlatform& Platform() { return platform_; }
 
   // --- Invariants --------------------------------------------------------------------------------
@@ -273,8 +307,30 @@ class TSHPEditor : public QMainWindow {
   void WriteZoomReadout();
   // Zoom 1 with its read-out and buttons, as every load leaves it.
   void ResetZoom();
+  // --- Sprite menu (EditorFrameCommands.cpp, EditorFramePngs.cpp) ---
+  void BuildSpriteMenu();
+  void ConnectSpriteMenu();
+  // Enables the items that can act on the current frame; run whenever a frame is entered.
+  void UpdateSpriteMenu();
+  // After the frame list changed: the count, the unsaved state, then `frame` entered as a frame
+  // step enters it (read-out, buttons, shadow mode, an empty journal, one repaint).
+  void ShowChangedFrames(int32_t frame);
+  // --- saving again and the start file (EditorSave.cpp, EditorStartFile.cpp) ---
+  void BuildSaveShortcut();
+  void ConnectSaveShortcut();
+  // The file the document was loaded from or last saved to; empty before the first load.
+  QString documentFile_;
+  QString startFile_;
+  // Loads the start file, if there is one. False when there is none or it could not be loaded;
+  // its failure has been reported then.
+  bool OpenStartFile();
 };
+
+// Runs a frame operation that makes new canvases; when memory runs out it raises a message that
+// says so in words (the operations leave the frame list as it was then).
+int32_t WithinMemory(const std::function<int32_t()>& operation);
 
 // The program entry after the application object exists: builds the window, runs FormCreate,
 // shows the window unless start-up asked to end, and runs the event loop. Returns the exit status.
-int RunEditor(TEditorPlatform& platform);
+// A start file, when given, is opened in place of the first dialog.
+int RunEditor(TEditorPlatform& platform, const QString& startFile = QString());

@@ -89,6 +89,7 @@ void TSHPEditor::EnterFrame(int32_t frame) {
   btnNextFrame->setEnabled(CurrentFrame < FrameCount - 1);
   txtFrame->setText(QStringLiteral(" %1/%2").arg(CurrentFrame + 1).arg(FrameCount));
   UpdateShadowMode();
+  UpdateSpriteMenu();
   RefreshView();
 }
 

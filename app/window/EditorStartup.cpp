@@ -27,12 +27,14 @@ void TSHPEditor::FormCreate() {
   exeFolder_ = FolderOf(platform_.ExecutablePath());
   LoadPaletteConfig();
   OpenDialog1.InitialDir = exeFolder_;
-  if (!platform_.ExecuteFileDialog(this, OpenDialog1)) {
-    platform_.ShowError(this, kNoFileChosen);
-    terminate_ = true;
-    return;
+  if (!OpenStartFile()) {
+    if (!platform_.ExecuteFileDialog(this, OpenDialog1)) {
+      platform_.ShowError(this, kNoFileChosen);
+      terminate_ = true;
+      return;
+    }
+    LoadSHP(OpenDialog1.FileName);
   }
-  LoadSHP(OpenDialog1.FileName);
   // The first remap colour paints with the left button; the right button erases.
   SetActiveColour(true, kRemapFirst);
   SetActiveColour(false, kTransparentIndex);
@@ -59,8 +61,9 @@ void TSHPEditor::closeEvent(QCloseEvent* event) {
   });
 }
 
-int RunEditor(TEditorPlatform& platform) {
+int RunEditor(TEditorPlatform& platform, const QString& startFile) {
   TSHPEditor editor(platform);
+  editor.SetStartFile(startFile);
   try {
     editor.FormCreate();
   } catch (const std::exception& failure) {

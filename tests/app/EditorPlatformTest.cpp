@@ -206,3 +206,49 @@ TEST(QtPlatform, SaveDialogProposesTheNameAsksBeforeOverwritingAndAddsNoExtensio
   EXPECT_EQ(look.directory, QDir(folder).absolutePath());
   EXPECT_EQ(look.proposed, QStringList{QDir(folder).filePath(QStringLiteral("hero.shp"))});
 }
+
+// The Sprite menu's dialogs: several existing PNG files at once, and a folder.
+TEST(QtPlatform, ImportDialogTakesSeveralFilesAndExportDialogAFolder) {
+  TTempDir dir;
+  const QString folder = QString::fromStdString(dir.Path().string());
+  const QString first = QString::fromStdString(dir.Write("a.png", {1}));
+  const QString second = QString::fromStdString(dir.Write("b.png", {2}));
+  TScriptedPlatform scripted;
+  TSHPEditor editor(scripted);
+  TQtPlatform platform;
+
+  TFileDialog import = editor.ImportDialog;
+  import.InitialDir = folder;
+  TDialogLook look;
+  bool chosen = false;
+  Answer<QFileDialog>([&] { chosen = platform.ExecuteFileDialog(nullptr, import); },
+                      [&](QFileDialog& box) {
+                        look = LookOf(box);
+                        box.selectFile(QStringLiteral("\"b.png\" \"a.png\""));
+                        static_cast<QDialog&>(box).accept();
+                        if (box.isVisible()) box.reject();
+                      });
+  EXPECT_TRUE(chosen);
+  EXPECT_EQ(look.title, QStringLiteral("Import frames from PNG"));
+  EXPECT_EQ(look.filters,
+            (QStringList{QStringLiteral("PNG images (*.png)"), QStringLiteral("All files (*)")}));
+  EXPECT_EQ(look.fileMode, QFileDialog::ExistingFiles);
+  EXPECT_EQ(import.FileNames, (QStringList{second, first})) << "in the order chosen";
+  EXPECT_EQ(import.FileName, second);
+
+  TFileDialog exportTo = editor.ExportDialog;
+  exportTo.InitialDir = folder;
+  bool foldersOnly = false;
+  Answer<QFileDialog>([&] { chosen = platform.ExecuteFileDialog(nullptr, exportTo); },
+                      [&](QFileDialog& box) {
+                        look = LookOf(box);
+                        foldersOnly = box.testOption(QFileDialog::ShowDirsOnly);
+                        static_cast<QDialog&>(box).accept();
+                        if (box.isVisible()) box.reject();
+                      });
+  EXPECT_TRUE(chosen);
+  EXPECT_EQ(look.title, QStringLiteral("Export frames to PNG"));
+  EXPECT_EQ(look.fileMode, QFileDialog::Directory);
+  EXPECT_TRUE(foldersOnly);
+  EXPECT_EQ(QDir(exportTo.FileName).absolutePath(), QDir(folder).absolutePath());
+}

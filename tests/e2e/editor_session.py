@@ -23,8 +23,10 @@ import shutil
 import signal
 import subprocess
 import sys
+import struct
 import tempfile
 import time
+import zlib
 
 CAPTION = "Dravik's SHP Editor"
 DEADLINE = 60.0  # seconds for any one state to be reached; only a hung editor gets near it
@@ -166,11 +168,11 @@ class Session:
         self.temp.cleanup()
 
     # --- processes ---------------------------------------------------------------------------
-    def start_editor(self):
+    def start_editor(self, *arguments):
         # Started from another folder than its own: the first open dialog must still start
         # beside the program.
-        with open(self.log_path, "wb") as log:
-            self.editor = subprocess.Popen([os.path.join(self.folder, "shp-editor")],
+        with open(self.log_path, "ab") as log:
+            self.editor = subprocess.Popen([os.path.join(self.folder, "shp-editor"), *arguments],
                                            cwd=self.temp.name, env=self.env,
                                            stdin=subprocess.DEVNULL, stdout=log,
                                            stderr=subprocess.STDOUT, preexec_fn=die_with_parent)
@@ -230,8 +232,9 @@ class Session:
                    [f"X={point[0]}", f"Y={point[1]}"], f"the pointer to reach {point}")
         self.xdo("click", str(button))
 
-    def open_menu(self, main, access_key, item_key):
-        """Alt+access_key, waits for the menu to drop down below the menu bar, then item_key."""
+    def open_menu(self, main, access_key, item_key=None):
+        """Alt+access_key, waits for the menu to drop down below the menu bar, then item_key (if
+        any)."""
         x, y, _, height = self.geometry(main)
         client_top = y + height - CLIENT_SIZE[1]
 
@@ -246,7 +249,8 @@ class Session:
 
         self.key(main, "alt+" + access_key)
         menu = wait_until(dropped_down, "the menu to drop down", check=self.editor_alive)
-        self.xdo("key", item_key)
+        if item_key:
+            self.xdo("key", item_key)
         return menu
 
     # --- the screen --------------------------------------------------------------------------
@@ -403,9 +407,13 @@ def edit_and_save(s):
     main.paint(31, 12, button=3)  # the right button paints with index 0, into the ball
     expected[(0, 31, 12)] = 0
     s.shot("painted-at-4to1")
+    # The README's picture of the window, with the Sprite menu dropped down.
+    menu = s.open_menu(main.id, "s")
     x, y, width, height = s.geometry(main.id)
     s.tool(os.path.join(s.helpers, "e2e-screen-grab"), os.path.join(s.out, "window.png"),
            str(x), str(y), str(width), str(height))
+    s.xdo("key", "Escape")
+    s.wait_window_gone(menu)
 
     main.step_zoom(ZOOM_OUT, -1)
     main.paint(20, 40)
@@ -450,6 +458,149 @@ def edit_and_save(s):
     if changes != expected:
         raise Failure(f"saved pixels differ from the demo sprite at {sorted(changes.items())}, "
                       f"expected {sorted(expected.items())}")
+
+
+def write_indexed_png(path, width, height, index_at):
+    """An 8-bit indexed PNG whose pixel (x, y) is index_at(x, y), with a grey palette: written
+    here, not by the editor's code, so what the editor imports is not its own making."""
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    rows = b"".join(b"\0" + bytes(index_at(x, y) for x in range(width)) for y in range(height))
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n")
+        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 3, 0, 0, 0)))
+        f.write(chunk(b"PLTE", bytes(v for i in range(256) for v in (i, i, i))))
+        f.write(chunk(b"IDAT", zlib.compress(rows)))
+        f.write(chunk(b"IEND", b""))
+
+
+# The frame read-out's box: Panel2's frames panel at (1, 259), txtFrame at (8, 24), 49 x 21.
+FRAME_READOUT = (616 + 1 + 8, 259 + 24, 49, 21)
+
+
+def frame_management(s):
+    """Import two PNGs after the first frame, move one, duplicate it, delete a frame after its
+    question, paint and undo a pixel, paint another, save with Ctrl+S and exit without a question.
+    The demo sprite's second half is its shadows, so every command acts on a colour frame and its
+    shadow together. The saved file must be exactly what shp-tool import makes of the frames in
+    the expected order, apart from the one painted pixel."""
+    width, height = SPRITE_SIZE
+    demo = os.path.join(s.folder, "demo.shp")
+    exported = os.path.join(s.temp.name, "demo-frames")
+    s.tool(os.path.join(s.build, "tools", "shp-tool"), "export", demo, exported)
+    demo_frames = [os.path.join(exported, f"frame_{i:04d}.png") for i in range(8)]
+    first = os.path.join(s.folder, "first.png")
+    second = os.path.join(s.folder, "second.png")
+    blank = os.path.join(s.temp.name, "blank.png")
+    write_indexed_png(first, width, height, lambda x, y: 40 if x < 10 and y < 10 else 0)
+    write_indexed_png(second, width, height, lambda x, y: 50 if x >= 54 and y >= 38 else 0)
+    write_indexed_png(blank, width, height, lambda x, y: 0)
+
+    main = open_demo(s)
+    readout = main.at(FRAME_READOUT[:2]) + FRAME_READOUT[2:]
+
+    def command(what, run):
+        before = s.grab(*readout)
+        run()
+        wait_until(lambda: s.grab(*readout) != before, f"the frame read-out to change after {what}",
+                   check=s.editor_alive)
+        s.shot(what)
+
+    def import_pngs():
+        dialog = s.wait_window("^Import frames from PNG$")
+        s.shot("import-dialog")
+        s.type(dialog, '"first.png" "second.png"')
+        s.key(dialog, "Return")
+        s.wait_window_gone(dialog)
+
+    # Frames: D0..D3 the demo's colour frames, S0..S3 their shadows, F and G the imports with
+    # blank shadows.
+    command("import", lambda: (s.open_menu(main.id, "s", "i"), import_pngs()))
+    # D0 F G D1 D2 D3 | S0 - - S1 S2 S3, on F (2 of 12)
+    command("move-later", lambda: s.key(main.id, "ctrl+shift+Next"))
+    # D0 G F D1 D2 D3 | S0 - - S1 S2 S3, on F (3 of 12)
+    command("duplicate", lambda: s.key(main.id, "ctrl+d"))
+    # D0 G F F D1 D2 D3 | S0 - - - S1 S2 S3, on the copy (4 of 14)
+    command("next-frame", lambda: s.click(main.at(NEXT_FRAME)))
+    # on D1 (5 of 14)
+
+    def delete_after_question():
+        s.open_menu(main.id, "s", "t")
+        box = s.wait_window("^Confirm$")
+        s.shot("delete-question")
+        s.key(box, "Return")  # Yes
+        s.wait_window_gone(box)
+
+    command("delete", delete_after_question)
+    # D0 G F F D2 D3 | S0 - - - S2 S3, on D2 (5 of 12)
+
+    main.paint(60, 3)
+    s.key(main.id, "ctrl+z")
+    main.wait_cell(60, 3, main.transparent, "Ctrl+Z to restore the pixel")
+    main.paint(5, 5)
+    s.shot("painted")
+
+    before = os.stat(demo).st_mtime_ns, open(demo, "rb").read()
+    s.key(main.id, "ctrl+s")
+    wait_until(lambda: (os.stat(demo).st_mtime_ns, open(demo, "rb").read()) != before,
+               "Ctrl+S to write demo.shp", check=s.editor_alive)
+    if s.visible_windows("^Save SHP file$"):
+        raise Failure("Ctrl+S showed the save dialog")
+    s.shot("saved")
+
+    def no_question():
+        if s.visible_windows("^Confirm$"):
+            raise Failure("exiting after Ctrl+S asked about unsaved changes")
+
+    s.open_menu(main.id, "f", "x")
+    status = s.wait_editor_exit(check=no_question)
+    if status != 0:
+        raise Failure(f"the editor ended with status {status}")
+
+    d, sh = demo_frames[:4], demo_frames[4:]
+    order = [d[0], second, first, first, d[2], d[3], sh[0], blank, blank, blank, sh[2], sh[3]]
+    expected = os.path.join(s.temp.name, "expected.shp")
+    s.tool(os.path.join(s.build, "tools", "shp-tool"), "import", expected, *order)
+    changes = sprite_changes(s, expected, demo)
+    if changes != {(4, 5, 5): 16}:
+        raise Failure(f"the saved frames differ from the expected ones at {sorted(changes.items())}")
+
+
+def start_with_file(s):
+    """`shp-editor FILE` shows FILE at once, without the first dialog; a FILE that cannot be loaded
+    is reported, and then the first dialog shows."""
+    def no_open_dialog():
+        s.editor_alive()
+        if s.visible_windows("^Open SHP file$"):
+            raise Failure("the first dialog showed although a file was named")
+
+    s.start_editor(os.path.join(s.folder, "missing.shp"))
+    box = s.wait_window("^shp-editor$", check=no_open_dialog)
+    s.shot("missing-file-message")
+    s.key(box, "Return")
+    dialog = s.wait_window("^Open SHP file$")
+    s.shot("first-dialog-after-message")
+    s.key(dialog, "Escape")
+    box = s.wait_window("^Error$")
+    s.key(box, "Return")
+    status = s.wait_editor_exit()
+    if status != 0:
+        raise Failure(f"the editor ended with status {status}")
+
+    # Relative to the folder it is started in, as a shell user types it.
+    s.start_editor(os.path.join("editor", "demo.shp"))
+    main = MainWindow(s, s.wait_window("^" + CAPTION + "$", check=no_open_dialog))
+    main.start()
+    s.shot("opened-from-the-command-line")
+    main.paint(5, 5)
+    s.open_menu(main.id, "f", "x")
+    box = s.wait_window("^Confirm$")
+    s.key(box, "Return")
+    status = s.wait_editor_exit()
+    if status != 0:
+        raise Failure(f"the editor ended with status {status}")
 
 
 def cancel_first_open(s):
@@ -509,6 +660,8 @@ SCENARIOS = {
     "edit-and-save": edit_and_save,
     "cancel-first-open": cancel_first_open,
     "exit-confirm": exit_confirm,
+    "frame-management": frame_management,
+    "start-with-file": start_with_file,
 }
 
 

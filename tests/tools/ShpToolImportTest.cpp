@@ -6,8 +6,10 @@
 #include <memory>
 #include <set>
 
+#include "png/PngFrames.h"
 #include "shp/SHP_TS.h"
 #include "shp/ShpWriter.h"
+#include "tests/png/PngTestPalette.h"
 #include "tests/support/ShpFixture.h"
 #include "tests/tools/ShpToolRun.h"
 
@@ -122,6 +124,10 @@ TEST(ShpToolImport, RefusesImagesThatCannotBeFramesAndWritesNothing) {
       {{out, good, missing}, 2, "Cannot open " + Quoted(missing) + ": No such file or directory"},
       {{plainFile + "/out.shp", good}, 2, "Cannot save " + Quoted(plainFile + "/out.shp")},
       {{out}, 1, "import takes an OUTFILE and at least one PNG"},
+      {{out, rgb, "--palette", missing},
+       2,
+       "Cannot open the palette bundle file " + Quoted(missing)},
+      {{out, good, "--index", "1"}, 1, "--index chooses a palette of the --palette bundle"},
       {{out, large}, 2, "Cannot save " + Quoted(out) + ": File too large", 16 * 1024},
   };
   for (const TCase& c : cases) {
@@ -180,4 +186,39 @@ TEST(ShpToolImport, RefusesFramesThatCannotFitInMemoryBeforeReadingAPixel) {
       << result.Err;
   EXPECT_EQ(TTempDir::Read(out), (std::vector<uint8_t>{'o', 'l', 'd'}));
   EXPECT_EQ(Names(folder.Path()), before);
+}
+
+// With a palette, truecolour and greyscale PNGs take its nearest colours exactly as the editor's
+// import maps them; indexed ones keep their indices beside them.
+TEST(ShpToolImport, TakesTruecolourImagesThroughTheGivenPalette) {
+  TTempDir folder;
+  std::vector<uint8_t> bundle(768, 0);  // palette 0 all black: only palette 1 gives the answer
+  const std::vector<uint8_t> palette = png_test::PaletteBytes();
+  bundle.insert(bundle.end(), palette.begin(), palette.end());
+  const std::string bundleFile = folder.Write("game.pal", bundle);
+  const std::string rgb = folder.File("rgb.png");
+  ASSERT_TRUE(WritePng(rgb, 4, PNG_COLOR_TYPE_RGB_ALPHA, 8,
+                       {{0, 0, 0, 255, 4, 4, 4, 255, 255, 255, 255, 255, 250, 0, 0, 0}}));
+  const std::string grey = folder.File("grey.png");
+  ASSERT_TRUE(WritePng(grey, 4, PNG_COLOR_TYPE_GRAY, 16, {{0, 0, 6, 6, 255, 255, 128, 128}}));
+  const std::string indexed = folder.File("indexed.png");
+  ASSERT_TRUE(WritePng(indexed, 4, PNG_COLOR_TYPE_PALETTE, 8, {{5, 6, 7, 8}}));
+
+  const std::string out = folder.File("out.shp");
+  const TToolResult result =
+      RunTool(folder, {"import", out, rgb, grey, indexed, "--palette", bundleFile, "--index", "1"});
+  ASSERT_EQ(result.Status, 0) << result.Err;
+  TSHP_TS reader;
+  reader.LoadFromFile(out);
+  ASSERT_EQ(reader.ImageCount(), 3);
+  const std::vector<T_SHP_Canvas> editor =
+      ReadPngFrames({rgb, grey}, 4, 1, png_test::PaletteColours());
+  const TPixelRows expected[] = {{{1, 3, 4, 0}}, {{1, 3, 4, 2}}, {{5, 6, 7, 8}}};
+  for (int i = 0; i < 3; ++i) {
+    const T_SHP_Canvas frame = reader.IsValid(i) ? reader.Image(i) : T_SHP_Canvas(4, 1);
+    EXPECT_EQ(frame, CanvasWithBox(4, 1, 0, 0, expected[i])) << i << "\n" << CanvasText(frame);
+    if (i < 2) {
+      EXPECT_EQ(frame, editor[i]) << i;
+    }
+  }
 }

@@ -13,6 +13,9 @@ class TScriptedPlatform : public TEditorPlatform {
   // Answers for the next file dialogs: a full path to choose, or nullopt to cancel. An empty queue
   // cancels.
   std::deque<std::optional<QString>> FileDialogAnswers;
+  // Answers for the next dialogs that take several files: the paths in the order chosen; an empty
+  // list, or an empty queue, cancels.
+  std::deque<QStringList> MultiFileDialogAnswers;
   // Answers for the next confirmation boxes: true for Yes. An empty queue answers No.
   std::deque<bool> ConfirmAnswers;
   QString Executable = QStringLiteral("/nonexistent/shp-editor");
@@ -28,6 +31,17 @@ class TScriptedPlatform : public TEditorPlatform {
   bool ExecuteFileDialog(QWidget*, TFileDialog& dialog) override {
     DialogTitles << dialog.Title;
     DialogsShown.push_back(dialog);
+    if (dialog.MultiSelect) {
+      QStringList files;
+      if (!MultiFileDialogAnswers.empty()) {
+        files = MultiFileDialogAnswers.front();
+        MultiFileDialogAnswers.pop_front();
+      }
+      if (files.isEmpty()) return false;
+      dialog.FileName = files.first();
+      dialog.FileNames = files;
+      return true;
+    }
     std::optional<QString> answer;
     if (!FileDialogAnswers.empty()) {
       answer = FileDialogAnswers.front();
@@ -35,6 +49,7 @@ class TScriptedPlatform : public TEditorPlatform {
     }
     if (!answer) return false;
     dialog.FileName = *answer;
+    dialog.FileNames = QStringList{*answer};
     return true;
   }
   void ShowError(QWidget*, const QString& text) override { Errors << text; }

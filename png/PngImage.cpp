@@ -1,6 +1,9 @@
-#include "tools/shp_tool_png.h"
+#include "png/PngImage.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csetjmp>
@@ -86,9 +89,22 @@ struct TReadStructs {
 
 // Opens the file, checks the PNG signature and makes the libpng structures.
 void OpenPng(const std::string& fileName, TReadStructs& s, TPngFailure& failure) {
-  s.File = std::fopen(fileName.c_str(), "rb");
-  if (!s.File)
+  // Opened without waiting, and refused unless it is a plain file: a named pipe would otherwise
+  // hold the caller until something writes into it.
+  const int descriptor = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0)
     throw EPngError("Cannot open " + Quoted(fileName) + ": " + std::strerror(errno) + ".");
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(descriptor);
+    throw EPngError("Cannot read " + Quoted(fileName) + ": it is not a regular file.");
+  }
+  s.File = ::fdopen(descriptor, "rb");
+  if (!s.File) {
+    const int error = errno;
+    ::close(descriptor);
+    throw EPngError("Cannot open " + Quoted(fileName) + ": " + std::strerror(error) + ".");
+  }
   png_byte signature[8];
   if (std::fread(signature, 1, sizeof signature, s.File) != sizeof signature ||
       png_sig_cmp(signature, 0, sizeof signature) != 0)
@@ -127,6 +143,24 @@ bool ReadIndexedRows(png_structp png, png_infop info, T_SHP_Canvas& canvas,
       for (int x = 0; x < canvas.Width(); ++x) canvas[x][y] = row[static_cast<std::size_t>(x)];
     }
   }
+  png_read_end(png, nullptr);
+  return true;
+}
+
+// Reads the rows of any image whose header has been read as 8-bit red, green, blue and alpha,
+// four bytes a pixel: indexed colours and low-bit greys widened, 16-bit samples scaled down,
+// greys made red, green and blue, and a transparent colour or entry (tRNS) made an alpha of 0.
+// Images without alpha come out opaque.
+bool ReadRgbaRows(png_structp png, png_infop info, std::size_t rowBytes, png_bytepp rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_expand(png);
+  png_set_scale_16(png);
+  png_set_gray_to_rgb(png);
+  png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  if (png_get_rowbytes(png, info) != rowBytes) png_error(png, "unexpected row layout");
+  png_read_image(png, rows);
   png_read_end(png, nullptr);
   return true;
 }
@@ -183,17 +217,37 @@ TPngHeader ReadPngHeader(const std::string& fileName) {
 }
 
 T_SHP_Canvas ReadIndexedPng(const std::string& fileName) {
+  return ReadPngAsFrame(fileName, nullptr);
+}
+
+T_SHP_Canvas ReadPngAsFrame(const std::string& fileName, TNearestColour* nearest) {
   TPngFailure failure;
   TReadStructs s;
   const TPngHeader header = OpenAndReadHeader(fileName, s, failure);
-  if (!header.IsIndexed())
+  if (!header.IsIndexed() && !nearest)
     throw EPngError(Quoted(fileName) + " is not an indexed-colour PNG (it is " +
                     header.ColourTypeName() + "); only palette images can become frames.");
   if (header.Width > 0x7FFFFFFF || header.Height > 0x7FFFFFFF)
     throw EPngError(Quoted(fileName) + " is too large to read.");
   T_SHP_Canvas canvas(static_cast<int>(header.Width), static_cast<int>(header.Height));
-  std::vector<uint8_t> row(header.Width);
-  if (!ReadIndexedRows(s.Png, s.Info, canvas, row))
+  if (header.IsIndexed()) {
+    std::vector<uint8_t> row(header.Width);
+    if (!ReadIndexedRows(s.Png, s.Info, canvas, row))
+      throw EPngError("Cannot read " + Quoted(fileName) + ": " + failure.Message + ".");
+    return canvas;
+  }
+
+  // The whole image at once: an interlaced one fills its rows over several passes.
+  const std::size_t rowBytes = std::size_t{header.Width} * 4;
+  std::vector<uint8_t> rgba(rowBytes * header.Height);
+  std::vector<png_bytep> rows(header.Height);
+  for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = rgba.data() + y * rowBytes;
+  if (!ReadRgbaRows(s.Png, s.Info, rowBytes, rows.data()))
     throw EPngError("Cannot read " + Quoted(fileName) + ": " + failure.Message + ".");
+  for (int y = 0; y < canvas.Height(); ++y) {
+    const uint8_t* pixel = rows[static_cast<std::size_t>(y)];
+    for (int x = 0; x < canvas.Width(); ++x, pixel += 4)
+      canvas[x][y] = nearest->IndexOf(pixel[0], pixel[1], pixel[2], pixel[3]);
+  }
   return canvas;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Indexed (palette) PNG images for shp-tool: frames go out as 8-bit indexed images whose pixel
-// values are the frame's palette indices, and indexed images come back in as frames.
+// PNG images as frames, for the editor and shp-tool: frames go out as 8-bit indexed images whose
+// pixel values are the frame's palette indices; indexed images come back in with their indices,
+// truecolour and greyscale ones through the palette in use.
 #include <array>
 #include <cstdint>
 #include <stdexcept>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "palette/Colour.h"
+#include "palette/NearestColour.h"
 #include "shp/Canvas.h"
 
 // A PNG that cannot be read or made, or that is not what was asked for. The message names the
@@ -40,3 +42,9 @@ TPngHeader ReadPngHeader(const std::string& fileName);
 // Reads an indexed PNG of any bit depth into a canvas of its size, each pixel its palette index.
 // Throws EPngError naming the file when it cannot be read, is not a PNG or is not indexed.
 T_SHP_Canvas ReadIndexedPng(const std::string& fileName);
+
+// Reads a PNG of any kind into a canvas of its size. An indexed image gives its indices as they
+// are; a truecolour or greyscale one (any bit depth, with or without alpha) gives each pixel the
+// index `nearest` finds for it, or, without `nearest`, is refused. Throws EPngError naming the
+// file when it cannot be read or is not a PNG.
+T_SHP_Canvas ReadPngAsFrame(const std::string& fileName, TNearestColour* nearest);
