@@ -1,0 +1,116 @@
+#include "document/FloodFill.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+namespace {
+
+constexpr uint64_t kEveryByte = 0x0101010101010101ull;
+
+uint64_t Word(const uint8_t* p) {
+  uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+// How many of the bytes p[0], p[1], ... p[n - 1] hold `value` before the first that does not.
+// Most of a fill's time goes into finding where runs end, so whole words are compared at once,
+// four at a time while they all match.
+std::size_t RunForward(const uint8_t* p, std::size_t n, uint8_t value) {
+  const uint64_t all = kEveryByte * value;
+  std::size_t i = 0;
+  for (; i + 32 <= n; i += 32) {
+    if (((Word(p + i) ^ all) | (Word(p + i + 8) ^ all) | (Word(p + i + 16) ^ all) |
+         (Word(p + i + 24) ^ all)) != 0)
+      break;
+  }
+  for (; i + 8 <= n; i += 8)
+    if (Word(p + i) != all) break;
+  while (i < n && p[i] == value) ++i;
+  return i;
+}
+
+// How many of the bytes p[-1], p[-2], ... p[-n] hold `value` before the first that does not.
+std::size_t RunBackward(const uint8_t* p, std::size_t n, uint8_t value) {
+  const uint64_t all = kEveryByte * value;
+  std::size_t i = 0;
+  for (; i + 32 <= n; i += 32) {
+    const uint8_t* q = p - i - 32;
+    if (((Word(q) ^ all) | (Word(q + 8) ^ all) | (Word(q + 16) ^ all) | (Word(q + 24) ^ all)) != 0)
+      break;
+  }
+  for (; i + 8 <= n; i += 8)
+    if (Word(p - i - 8) != all) break;
+  while (i < n && p[-1 - static_cast<std::ptrdiff_t>(i)] == value) ++i;
+  return i;
+}
+
+struct TPending {
+  int32_t X;
+  int32_t Y;
+};
+
+// Notes one pending pixel for each run of `target` in rows top..bottom of column x, which lies
+// beside a run just written: each such run touches the region, and the walk grows it to its full
+// length when it comes to it.
+void NoteRunsBeside(const T_SHP_Canvas& canvas, int x, int top, int bottom, uint8_t target,
+                    std::vector<TPending>& pending) {
+  if (x < 0 || x >= canvas.Width()) return;
+  const uint8_t* column = canvas[x];
+  const uint8_t* end = column + bottom + 1;
+  const uint8_t* at = column + top;
+  while (at < end) {
+    at = static_cast<const uint8_t*>(std::memchr(at, target, static_cast<std::size_t>(end - at)));
+    if (at == nullptr) return;
+    pending.push_back({x, static_cast<int32_t>(at - column)});
+    at += RunForward(at, static_cast<std::size_t>(end - at), target);
+  }
+}
+
+}  // namespace
+
+TFilledRegion FillRegion(T_SHP_Canvas& canvas, int x, int y, uint8_t fill) {
+  TFilledRegion region;
+  const int width = canvas.Width();
+  const int height = canvas.Height();
+  if (x < 0 || y < 0 || x >= width || y >= height) return region;
+  const uint8_t target = canvas[x][y];
+  if (target == fill) return region;
+
+  region.Left = region.Right = x;
+  region.Top = region.Bottom = y;
+  std::vector<TPending> pending;
+  try {
+    pending.push_back({x, y});
+    while (!pending.empty()) {
+      const TPending p = pending.back();
+      pending.pop_back();
+      uint8_t* column = canvas[p.X];
+      // Reached through another run since it was noted.
+      if (column[p.Y] != target) continue;
+      const auto top = static_cast<int32_t>(
+          p.Y - RunBackward(column + p.Y, static_cast<std::size_t>(p.Y), target));
+      const auto bottom = static_cast<int32_t>(
+          p.Y - 1 + RunForward(column + p.Y, static_cast<std::size_t>(height - p.Y), target));
+      // Noted before it is written, so that a failure further on can put it back.
+      region.Spans.push_back({p.X, top, bottom});
+      std::memset(column + top, fill, static_cast<std::size_t>(bottom - top + 1));
+      region.Left = std::min(region.Left, p.X);
+      region.Right = std::max(region.Right, p.X);
+      region.Top = std::min(region.Top, top);
+      region.Bottom = std::max(region.Bottom, bottom);
+      NoteRunsBeside(canvas, p.X - 1, top, bottom, target, pending);
+      NoteRunsBeside(canvas, p.X + 1, top, bottom, target, pending);
+    }
+  } catch (...) {
+    PutRegionBack(canvas, region, target);
+    throw;
+  }
+  return region;
+}
+
+void PutRegionBack(T_SHP_Canvas& canvas, const TFilledRegion& region, uint8_t target) {
+  for (const TColumnSpan& s : region.Spans)
+    std::memset(canvas[s.X] + s.Top, target, static_cast<std::size_t>(s.Bottom - s.Top + 1));
+}
