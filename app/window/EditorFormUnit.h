@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/EditorPlatform.h"
+#include "app/window/BandPainter.h"
 #include "document/UndoEntry.h"
 #include "palette/Colour.h"
 #include "shp/Canvas.h"
@@ -259,6 +260,8 @@ class TSHPEditor : public QMainWindow {
   // --- palette configuration (EditorPaletteConfig.cpp) ---
   // --- palette view (EditorPaletteView.cpp) ---
   // --- frame view (EditorFrameView.cpp) ---
+  // Draws the view's cells; keeps its image from paint to paint.
+  TBandPainter bandPainter_;
   // The end both frame steps share: buttons, read-out, shadow decision, refresh.
   void FrameStepped();
   void WriteZoomReadout();
