@@ -46,25 +46,34 @@ std::size_t RunBackward(const uint8_t* p, std::size_t n, uint8_t value) {
   return i;
 }
 
+// Rows Top..Bottom of column X held the region's index when they were noted: part of one run,
+// which the walk grows to its full length when it comes to it. They were noted beside the run
+// FromTop..FromBottom written in column FromX.
 struct TPending {
   int32_t X;
-  int32_t Y;
+  int32_t Top;
+  int32_t Bottom;
+  int32_t FromX;
+  int32_t FromTop;
+  int32_t FromBottom;
 };
 
-// Notes one pending pixel for each run of `target` in rows top..bottom of column x, which lies
-// beside a run just written: each such run touches the region, and the walk grows it to its full
-// length when it comes to it.
-void NoteRunsBeside(const T_SHP_Canvas& canvas, int x, int top, int bottom, uint8_t target,
-                    std::vector<TPending>& pending) {
-  if (x < 0 || x >= canvas.Width()) return;
+// Notes every run of `target` in rows top..bottom of column x, which lies beside the run
+// from.Top..from.Bottom just written in column from.X: each such run touches the region.
+void NoteRunsBeside(const T_SHP_Canvas& canvas, int x, int top, int bottom, const TColumnSpan& from,
+                    uint8_t target, std::vector<TPending>& pending) {
+  if (x < 0 || x >= canvas.Width() || top > bottom) return;
   const uint8_t* column = canvas[x];
   const uint8_t* end = column + bottom + 1;
   const uint8_t* at = column + top;
   while (at < end) {
     at = static_cast<const uint8_t*>(std::memchr(at, target, static_cast<std::size_t>(end - at)));
     if (at == nullptr) return;
-    pending.push_back({x, static_cast<int32_t>(at - column)});
-    at += RunForward(at, static_cast<std::size_t>(end - at), target);
+    const std::size_t run = RunForward(at, static_cast<std::size_t>(end - at), target);
+    const auto first = static_cast<int32_t>(at - column);
+    pending.push_back(
+        {x, first, first + static_cast<int32_t>(run) - 1, from.X, from.Top, from.Bottom});
+    at += run;
   }
 }
 
@@ -82,17 +91,19 @@ TFilledRegion FillRegion(T_SHP_Canvas& canvas, int x, int y, uint8_t fill) {
   region.Top = region.Bottom = y;
   std::vector<TPending> pending;
   try {
-    pending.push_back({x, y});
+    pending.push_back({x, y, y, x, 0, -1});
     while (!pending.empty()) {
       const TPending p = pending.back();
       pending.pop_back();
       uint8_t* column = canvas[p.X];
-      // Reached through another run since it was noted.
-      if (column[p.Y] != target) continue;
+      // Written since it was noted: a run is always written whole, so one pixel tells.
+      if (column[p.Top] != target) continue;
+      // Only what lies beyond the part already seen needs reading.
       const auto top = static_cast<int32_t>(
-          p.Y - RunBackward(column + p.Y, static_cast<std::size_t>(p.Y), target));
+          p.Top - RunBackward(column + p.Top, static_cast<std::size_t>(p.Top), target));
       const auto bottom = static_cast<int32_t>(
-          p.Y - 1 + RunForward(column + p.Y, static_cast<std::size_t>(height - p.Y), target));
+          p.Bottom + RunForward(column + p.Bottom + 1,
+                                static_cast<std::size_t>(height - 1 - p.Bottom), target));
       // Noted before it is written, so that a failure further on can put it back.
       region.Spans.push_back({p.X, top, bottom});
       std::memset(column + top, fill, static_cast<std::size_t>(bottom - top + 1));
@@ -100,8 +111,19 @@ TFilledRegion FillRegion(T_SHP_Canvas& canvas, int x, int y, uint8_t fill) {
       region.Right = std::max(region.Right, p.X);
       region.Top = std::min(region.Top, top);
       region.Bottom = std::max(region.Bottom, bottom);
-      NoteRunsBeside(canvas, p.X - 1, top, bottom, target, pending);
-      NoteRunsBeside(canvas, p.X + 1, top, bottom, target, pending);
+      const TColumnSpan written{p.X, top, bottom};
+      for (const int side : {p.X - 1, p.X + 1}) {
+        if (side != p.FromX) {
+          NoteRunsBeside(canvas, side, top, bottom, written, target, pending);
+          continue;
+        }
+        // Beside the run this one was noted from, only the rows above and below that run can
+        // still hold the region's index: the run itself has been written.
+        NoteRunsBeside(canvas, side, top, std::min(bottom, p.FromTop - 1), written, target,
+                       pending);
+        NoteRunsBeside(canvas, side, std::max(top, p.FromBottom + 1), bottom, written, target,
+                       pending);
+      }
     }
   } catch (...) {
     PutRegionBack(canvas, region, target);

@@ -58,6 +58,7 @@ struct TFillCase {
   int X, Y;
   std::vector<std::string> Expected;  // the canvas after filling with 9
 };
+void PrintTo(const TFillCase& c, std::ostream* os) { *os << c.Name; }
 
 class FloodFillTable : public ::testing::TestWithParam<TFillCase> {};
 
@@ -113,6 +114,7 @@ struct TRandomShape {
   int WallOneIn;  // on average one pixel in this many is a wall of another index
   int Rounds;
 };
+void PrintTo(const TRandomShape& c, std::ostream* os) { *os << c.Name; }
 
 class FloodFillModel : public ::testing::TestWithParam<TRandomShape> {};
 
