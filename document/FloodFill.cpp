@@ -46,20 +46,18 @@ std::size_t RunBackward(const uint8_t* p, std::size_t n, uint8_t value) {
   return i;
 }
 
-// Rows Top..Bottom of column X held the region's index when they were noted: part of one run,
+// Rows Top..Last of column X held the region's index when they were noted: part of one run,
 // which the walk grows to its full length when it comes to it. They were noted beside the run
-// FromTop..FromBottom written in column FromX.
+// From written in another column.
 struct TPending {
   int32_t X;
   int32_t Top;
-  int32_t Bottom;
-  int32_t FromX;
-  int32_t FromTop;
-  int32_t FromBottom;
+  int32_t Last;
+  TColumnSpan From;
 };
 
-// Notes every run of `target` in rows top..bottom of column x, which lies beside the run
-// from.Top..from.Bottom just written in column from.X: each such run touches the region.
+// Notes every run of `target` in rows top..bottom (the last included) of column x, which lies
+// beside the run `from` just written: each such run touches the region.
 void NoteRunsBeside(const T_SHP_Canvas& canvas, int x, int top, int bottom, const TColumnSpan& from,
                     uint8_t target, std::vector<TPending>& pending) {
   if (x < 0 || x >= canvas.Width() || top > bottom) return;
@@ -71,8 +69,7 @@ void NoteRunsBeside(const T_SHP_Canvas& canvas, int x, int top, int bottom, cons
     if (at == nullptr) return;
     const std::size_t run = RunForward(at, static_cast<std::size_t>(end - at), target);
     const auto first = static_cast<int32_t>(at - column);
-    pending.push_back(
-        {x, first, first + static_cast<int32_t>(run) - 1, from.X, from.Top, from.Bottom});
+    pending.push_back({x, first, first + static_cast<int32_t>(run) - 1, from});
     at += run;
   }
 }
@@ -87,11 +84,11 @@ TFilledRegion FillRegion(T_SHP_Canvas& canvas, int x, int y, uint8_t fill) {
   const uint8_t target = canvas[x][y];
   if (target == fill) return region;
 
-  region.Left = region.Right = x;
-  region.Top = region.Bottom = y;
+  int32_t left = x, right = x, top = y, bottom = y;
   std::vector<TPending> pending;
   try {
-    pending.push_back({x, y, y, x, 0, -1});
+    // The start was noted beside nothing: a run of no rows in its own column.
+    pending.push_back({x, y, y, {x, 0, 0}});
     while (!pending.empty()) {
       const TPending p = pending.back();
       pending.pop_back();
@@ -99,29 +96,29 @@ TFilledRegion FillRegion(T_SHP_Canvas& canvas, int x, int y, uint8_t fill) {
       // Written since it was noted: a run is always written whole, so one pixel tells.
       if (column[p.Top] != target) continue;
       // Only what lies beyond the part already seen needs reading.
-      const auto top = static_cast<int32_t>(
+      const auto first = static_cast<int32_t>(
           p.Top - RunBackward(column + p.Top, static_cast<std::size_t>(p.Top), target));
-      const auto bottom = static_cast<int32_t>(
-          p.Bottom + RunForward(column + p.Bottom + 1,
-                                static_cast<std::size_t>(height - 1 - p.Bottom), target));
+      const auto last = static_cast<int32_t>(
+          p.Last +
+          RunForward(column + p.Last + 1, static_cast<std::size_t>(height - 1 - p.Last), target));
+      const TColumnSpan written{p.X, first, last + 1};
       // Noted before it is written, so that a failure further on can put it back.
-      region.Spans.push_back({p.X, top, bottom});
-      std::memset(column + top, fill, static_cast<std::size_t>(bottom - top + 1));
-      region.Left = std::min(region.Left, p.X);
-      region.Right = std::max(region.Right, p.X);
-      region.Top = std::min(region.Top, top);
-      region.Bottom = std::max(region.Bottom, bottom);
-      const TColumnSpan written{p.X, top, bottom};
+      region.Spans.push_back(written);
+      std::memset(column + first, fill, static_cast<std::size_t>(last - first + 1));
+      left = std::min(left, p.X);
+      right = std::max(right, p.X);
+      top = std::min(top, first);
+      bottom = std::max(bottom, last);
       for (const int side : {p.X - 1, p.X + 1}) {
-        if (side != p.FromX) {
-          NoteRunsBeside(canvas, side, top, bottom, written, target, pending);
+        if (side != p.From.X) {
+          NoteRunsBeside(canvas, side, first, last, written, target, pending);
           continue;
         }
         // Beside the run this one was noted from, only the rows above and below that run can
         // still hold the region's index: the run itself has been written.
-        NoteRunsBeside(canvas, side, top, std::min(bottom, p.FromTop - 1), written, target,
+        NoteRunsBeside(canvas, side, first, std::min(last, p.From.Top - 1), written, target,
                        pending);
-        NoteRunsBeside(canvas, side, std::max(top, p.FromBottom + 1), bottom, written, target,
+        NoteRunsBeside(canvas, side, std::max(first, p.From.Bottom), last, written, target,
                        pending);
       }
     }
@@ -129,10 +126,11 @@ TFilledRegion FillRegion(T_SHP_Canvas& canvas, int x, int y, uint8_t fill) {
     PutRegionBack(canvas, region, target);
     throw;
   }
+  region.Box = {left, top, right + 1, bottom + 1};
   return region;
 }
 
 void PutRegionBack(T_SHP_Canvas& canvas, const TFilledRegion& region, uint8_t target) {
   for (const TColumnSpan& s : region.Spans)
-    std::memset(canvas[s.X] + s.Top, target, static_cast<std::size_t>(s.Bottom - s.Top + 1));
+    std::memset(canvas[s.X] + s.Top, target, static_cast<std::size_t>(s.Bottom - s.Top));
 }

@@ -3,23 +3,21 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/Rect.h"
 #include "shp/Canvas.h"
 
-// Rows Top to Bottom (inclusive) of column X.
+// Rows Top <= y < Bottom of column X, as the one rectangle counts them.
 struct TColumnSpan {
   int32_t X = 0;
   int32_t Top = 0;
-  int32_t Bottom = 0;
+  int32_t Bottom = 0;  // one past the last row
 };
 
 // What one fill changed: every pixel of its spans, each span written once, and the box that
-// holds them (columns Left..Right, rows Top..Bottom). No spans when nothing changed.
+// holds them. No spans and an empty box when nothing changed.
 struct TFilledRegion {
   std::vector<TColumnSpan> Spans;
-  int32_t Left = 0;
-  int32_t Top = 0;
-  int32_t Right = -1;
-  int32_t Bottom = -1;
+  TRect Box;
   bool IsEmpty() const { return Spans.empty(); }
 };
 

@@ -11,11 +11,8 @@
 // spans and those two indices are all there is to know; but spans cost 12 bytes each, and a
 // region of many short runs keeps the bytes of its box instead, whichever is smaller.
 struct TUndoRegion {
-  // The box of the changed pixels: columns Left..Right, rows Top..Bottom.
-  int32_t Left = 0;
-  int32_t Top = 0;
-  int32_t Right = -1;
-  int32_t Bottom = -1;
+  // The box of the changed pixels.
+  TRect Box;
   // The spans, which hold Other now and take Restore when the record is next applied.
   std::vector<TColumnSpan> Spans;
   uint8_t Restore = 0;

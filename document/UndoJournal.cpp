@@ -13,19 +13,18 @@ constexpr std::size_t kKeptRoom = 64 * 1024;
 // The first entry makes room for this many, so a stroke does not regrow the list from nothing.
 constexpr std::size_t kFirstRoom = 1024;
 
-std::size_t BoxBytes(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  if (right < left || bottom < top) return 0;
-  return static_cast<std::size_t>(right - left + 1) * static_cast<std::size_t>(bottom - top + 1);
+std::size_t BoxBytes(const TRect& box) {
+  return static_cast<std::size_t>(box.Width()) * static_cast<std::size_t>(box.Height());
 }
 
-bool BoxInside(const TUndoRegion& r, const T_SHP_Canvas& canvas) {
-  return r.Left >= 0 && r.Top >= 0 && r.Left <= r.Right && r.Top <= r.Bottom &&
-         r.Right < canvas.Width() && r.Bottom < canvas.Height();
+bool BoxInside(const TRect& box, const T_SHP_Canvas& canvas) {
+  return box.Left >= 0 && box.Top >= 0 && !box.IsEmpty() && box.Right <= canvas.Width() &&
+         box.Bottom <= canvas.Height();
 }
 
-bool SpanInside(const TColumnSpan& s, const TUndoRegion& r) {
-  return s.X >= r.Left && s.X <= r.Right && s.Top >= r.Top && s.Top <= s.Bottom &&
-         s.Bottom <= r.Bottom;
+bool SpanInside(const TColumnSpan& s, const TRect& box) {
+  return s.X >= box.Left && s.X < box.Right && s.Top >= box.Top && s.Top < s.Bottom &&
+         s.Bottom <= box.Bottom;
 }
 
 }  // namespace
@@ -58,25 +57,22 @@ TUndoEntry FillRecord(const T_SHP_Canvas& canvas, TFilledRegion& region, uint8_t
   entry.OldColour = target;
   entry.Region = TUndoRegionSlot(TUndoRegion{});
   TUndoRegion& record = *entry.Region;
-  record.Left = region.Left;
-  record.Top = region.Top;
-  record.Right = region.Right;
-  record.Bottom = region.Bottom;
+  const TRect& box = region.Box;
+  record.Box = box;
   record.Restore = target;
   record.Other = fill;
-  const std::size_t boxBytes = BoxBytes(region.Left, region.Top, region.Right, region.Bottom);
+  const std::size_t boxBytes = BoxBytes(box);
   if (region.Spans.size() * sizeof(TColumnSpan) > boxBytes) {
     // Many short runs: the box as it was before the fill is the smaller record. It is the box
     // as the fill left it with every span given its old index back.
     try {
       record.Bytes.resize(boxBytes);
-      const auto height = static_cast<std::size_t>(region.Bottom - region.Top + 1);
-      for (int32_t x = region.Left; x <= region.Right; ++x)
-        std::memcpy(record.Bytes.data() + (x - region.Left) * height, canvas[x] + region.Top,
-                    height);
+      const auto height = static_cast<std::size_t>(box.Height());
+      for (int32_t x = box.Left; x < box.Right; ++x)
+        std::memcpy(record.Bytes.data() + (x - box.Left) * height, canvas[x] + box.Top, height);
       for (const TColumnSpan& s : region.Spans)
-        std::memset(record.Bytes.data() + (s.X - region.Left) * height + (s.Top - region.Top),
-                    target, static_cast<std::size_t>(s.Bottom - s.Top + 1));
+        std::memset(record.Bytes.data() + (s.X - box.Left) * height + (s.Top - box.Top), target,
+                    static_cast<std::size_t>(s.Bottom - s.Top));
     } catch (const std::bad_alloc&) {
       // Keeping the spans is larger but just as right.
       std::vector<uint8_t>().swap(record.Bytes);
@@ -101,20 +97,21 @@ bool ExchangeWithCanvas(TUndoEntry& entry, T_SHP_Canvas& canvas) {
     return true;
   }
   TUndoRegion& r = *entry.Region;
-  if (!BoxInside(r, canvas)) return false;
+  const TRect& box = r.Box;
+  if (!BoxInside(box, canvas)) return false;
   if (!r.Bytes.empty()) {
-    const auto height = static_cast<std::size_t>(r.Bottom - r.Top + 1);
-    if (r.Bytes.size() != BoxBytes(r.Left, r.Top, r.Right, r.Bottom)) return false;
+    const auto height = static_cast<std::size_t>(box.Height());
+    if (r.Bytes.size() != BoxBytes(box)) return false;
     uint8_t* saved = r.Bytes.data();
-    for (int32_t x = r.Left; x <= r.Right; ++x, saved += height)
-      std::swap_ranges(saved, saved + height, canvas[x] + r.Top);
+    for (int32_t x = box.Left; x < box.Right; ++x, saved += height)
+      std::swap_ranges(saved, saved + height, canvas[x] + box.Top);
     return true;
   }
   if (!std::all_of(r.Spans.begin(), r.Spans.end(),
-                   [&r](const TColumnSpan& s) { return SpanInside(s, r); }))
+                   [&box](const TColumnSpan& s) { return SpanInside(s, box); }))
     return false;
   for (const TColumnSpan& s : r.Spans)
-    std::memset(canvas[s.X] + s.Top, r.Restore, static_cast<std::size_t>(s.Bottom - s.Top + 1));
+    std::memset(canvas[s.X] + s.Top, r.Restore, static_cast<std::size_t>(s.Bottom - s.Top));
   std::swap(r.Restore, r.Other);
   return true;
 }
@@ -138,6 +135,29 @@ std::size_t MoveNewestGroup(std::vector<TUndoEntry>& from, std::vector<TUndoEntr
   from.resize(start);
   ReleaseSpareUndoRoom(from);
   return applied;
+}
+
+std::string BrokenJournalInvariant(const std::vector<TUndoEntry>& undo,
+                                   const std::vector<TUndoEntry>& redo, int32_t currentFrame) {
+  for (const auto* list : {&undo, &redo}) {
+    const char* name = list == &undo ? "undo" : "redo";
+    for (std::size_t i = 0; i < list->size(); ++i) {
+      const TUndoEntry& e = (*list)[i];
+      if (e.Frame != currentFrame)
+        return std::string(name) + " entry " + std::to_string(i) + " belongs to frame " +
+               std::to_string(e.Frame) + ", not the current frame " + std::to_string(currentFrame);
+      if (i == 0) continue;
+      const int32_t before = (*list)[i - 1].Group;
+      if (list == &undo ? e.Group < before : e.Group > before)
+        return std::string(name) + " entry " + std::to_string(i) + " has group " +
+               std::to_string(e.Group) + " after group " + std::to_string(before);
+    }
+  }
+  if (!undo.empty() && !redo.empty() && redo.back().Group <= undo.back().Group)
+    return "the step to redo (group " + std::to_string(redo.back().Group) +
+           ") is not newer than the last step to undo (group " + std::to_string(undo.back().Group) +
+           ")";
+  return {};
 }
 
 std::size_t JournalBytes(const std::vector<TUndoEntry>& journal) {

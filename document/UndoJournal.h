@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "document/FloodFill.h"
@@ -45,6 +46,14 @@ bool ExchangeWithCanvas(TUndoEntry& entry, T_SHP_Canvas& canvas);
 std::size_t MoveNewestGroup(std::vector<TUndoEntry>& from, std::vector<TUndoEntry>& to,
                             const std::function<T_SHP_Canvas*(int32_t frame)>& canvasOf,
                             const std::function<void(const TUndoEntry&)>& changed);
+
+// What the undo and redo lists of the frame `currentFrame` keep true between two events, or the
+// first of it that is broken, in words; empty when none is. Every entry belongs to the current
+// frame (both lists are emptied whenever it changes); undo groups never decrease along the undo
+// list; redo groups never increase along the redo list (the step undone last is at its end), and
+// every one of them is newer than every undo group.
+std::string BrokenJournalInvariant(const std::vector<TUndoEntry>& undo,
+                                   const std::vector<TUndoEntry>& redo, int32_t currentFrame);
 
 // Bytes the journal holds on to: its entries' room and every fill record.
 std::size_t JournalBytes(const std::vector<TUndoEntry>& journal);

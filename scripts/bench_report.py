@@ -16,6 +16,9 @@ import sys
 # their frame count in the counter "frames", those named BM_Fill their pixel count in "pixels".
 CASES = [
     ("load: 500 frames of 256 x 256", "BM_Load/real_time", "BM_LoadBaseline/real_time", 3.0),
+    # The reader alone on the same bytes in memory: no file, no window.
+    ("decode: those frames from memory", "BM_Decode/real_time", "BM_DecodeBaseline/real_time",
+     None),
     ("save: the same document", "BM_Save/real_time", "BM_SaveBaseline/real_time", 3.0),
     ("fill vs memset: 2048 x 2048", "BM_Fill/2048/manual_time", "BM_Memset/real_time", 25.0),
     ("  the walk alone, without the window", "BM_FillWalk/real_time", "BM_Memset/real_time",
@@ -160,7 +163,8 @@ def main():
     print("Fill, undo and redo are timed through the window's own handler, up to its request to "
           "repaint what changed; the rows 'until the view has painted' add that repaint, which "
           "the paint rows measure on their own.")
-    print("Baselines: load = reading the file plus writing its canvas bytes; save = writing a "
+    print("Baselines: load = reading the file plus writing its canvas bytes; decode = copying the "
+          "file's bytes in memory plus copying its canvas bytes; save = writing a "
           "buffer of the saved file's size with the same flushes; fill = memset of the frame's "
           "bytes (each pixel written once); undo and redo = memcpy of the frame's bytes (each "
           "pixel read and written once); fill per pixel = the same fill of a 256 x 256 frame, "

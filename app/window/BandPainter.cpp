@@ -13,10 +13,10 @@ constexpr int kRowStep = 16;
 
 }  // namespace
 
-bool TBandPainter::Draw(QPainter& painter, const TRenderSource& source, const TCellRange& cells,
+bool TBandPainter::Draw(QPainter& painter, const TRenderSource& source, const TRect& cells,
                         int zoom) {
   if (cells.IsEmpty() || zoom < 1) return true;
-  const int width = cells.Columns() * zoom;
+  const int width = cells.Width() * zoom;
   const int64_t cellRowBytes = int64_t{width} * zoom * static_cast<int>(sizeof(TScreenPixel));
   int rows = static_cast<int>(std::min<int64_t>(kMostRows, kBandBytes / cellRowBytes));
   if (rows >= kRowStep) rows -= rows % kRowStep;
@@ -27,13 +27,13 @@ bool TBandPainter::Draw(QPainter& painter, const TRenderSource& source, const TC
     if (band_.isNull()) return false;
   }
   const auto stride = band_.bytesPerLine() / static_cast<int>(sizeof(TScreenPixel));
-  for (int top = cells.Y0; top <= cells.Y1; top += rows) {
-    TCellRange band = cells;
-    band.Y0 = top;
-    band.Y1 = std::min(cells.Y1, top + rows - 1);
+  for (int top = cells.Top; top < cells.Bottom; top += rows) {
+    TRect band = cells;
+    band.Top = top;
+    band.Bottom = std::min(cells.Bottom, top + rows);
     RenderCells(source, band, zoom, reinterpret_cast<TScreenPixel*>(band_.bits()), stride);
-    painter.drawImage(QPoint(cells.X0 * zoom, top * zoom), band_,
-                      QRect(0, 0, width, band.Rows() * zoom));
+    painter.drawImage(QPoint(cells.Left * zoom, top * zoom), band_,
+                      QRect(0, 0, width, band.Height() * zoom));
   }
   return true;
 }

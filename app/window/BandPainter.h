@@ -12,10 +12,10 @@ class QPainter;
 
 class TBandPainter {
  public:
-  // Renders `cells` of `source`, each zoom x zoom view pixels, and draws them with cell (X0, Y0)
-  // at view position (X0 * zoom, Y0 * zoom). False, with nothing drawn, when no image could be
-  // had for a band.
-  bool Draw(QPainter& painter, const TRenderSource& source, const TCellRange& cells, int zoom);
+  // Renders `cells` of `source`, each zoom x zoom view pixels, and draws them with cell
+  // (Left, Top) at view position (Left * zoom, Top * zoom). False, with nothing drawn, when no
+  // image could be had for a band.
+  bool Draw(QPainter& painter, const TRenderSource& source, const TRect& cells, int zoom);
 
  private:
   QImage band_;

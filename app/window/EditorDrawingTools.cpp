@@ -9,6 +9,7 @@
 #include "app/window/EditorFormUnit.h"
 #include "document/BrushStamp.h"
 #include "document/FloodFill.h"
+#include "view/FrameRender.h"
 
 namespace {
 
@@ -21,18 +22,14 @@ int ToInt(int64_t v) {
 }  // namespace
 
 bool TSHPEditor::CanEditPixels() const {
-  return FrameCount > 0 && ActiveCanvas != nullptr && FrameWidth > 0 && FrameHeight > 0 &&
-         ActiveCanvas->Width() == FrameWidth && ActiveCanvas->Height() == FrameHeight;
+  return FrameCount > 0 && FrameWidth > 0 && FrameHeight > 0;
 }
 
-TColor TSHPEditor::DisplayColour(int x, int y, int c) const {
-  const uint8_t index = static_cast<uint8_t>(c);
-  if (ShadowMode && index == 0) return BackdropGrey(x, y);
-  return Colours[index];
+TColor TSHPEditor::DisplayColour(int x, int y, TPaletteIndex c) const {
+  return ShowsBackdrop(ShadowMode, c) ? BackdropGrey(x, y) : Colours[c];
 }
 
 void TSHPEditor::DrawCell(int x, int y) {
-  if (imgEdit == nullptr) return;
   // The view paints every cell from the canvas, so drawing a cell means asking for it to be
   // repainted. Many cells changed in one operation are gathered, in frame cells, into the one
   // rectangle that spans them and asked for once.
@@ -55,12 +52,11 @@ void TSHPEditor::FlushDirtyCells() {
   dirtyPending_ = false;
   const QRect cells = dirtyCells_;
   dirtyCells_ = QRect();
-  if (imgEdit != nullptr)
-    imgEdit->update(cells.left() * Zoom, cells.top() * Zoom, cells.width() * Zoom,
-                    cells.height() * Zoom);
+  imgEdit->update(cells.left() * Zoom, cells.top() * Zoom, cells.width() * Zoom,
+                  cells.height() * Zoom);
 }
 
-void TSHPEditor::PutPixel(int x, int y, uint8_t colour) {
+void TSHPEditor::PutPixel(int x, int y, TPaletteIndex colour) {
   // An empty frame has no edge pixel to clamp onto.
   if (!CanEditPixels()) return;
   x = std::max(std::min(x, FrameWidth - 1), 0);
@@ -73,7 +69,7 @@ void TSHPEditor::PutPixel(int x, int y, uint8_t colour) {
   Modified = true;
 }
 
-void TSHPEditor::PaintBrush(int x, int y, uint8_t colour) {
+void TSHPEditor::PaintBrush(int x, int y, TPaletteIndex colour) {
   const TStampSpan columns = BrushStampSpan(x, BrushSize);
   const TStampSpan rows = BrushStampSpan(y, BrushSize);
   // Each pixel of the stamp is its own change, journalled on its own.
@@ -81,13 +77,11 @@ void TSHPEditor::PaintBrush(int x, int y, uint8_t colour) {
     for (int64_t j = rows.First; j <= rows.Last; ++j) PutPixel(ToInt(i), ToInt(j), colour);
 }
 
-void TSHPEditor::FloodFill(int x, int y, int32_t colour) {
+void TSHPEditor::FloodFill(int x, int y, TPaletteIndex colour) {
   if (!CanEditPixels()) return;
   if (x < 0 || x >= FrameWidth || y < 0 || y >= FrameHeight) return;
-  // The fill compares with what PutPixel will store, so the walk always sees each pixel change.
-  const uint8_t fill = static_cast<uint8_t>(colour);
-  const uint8_t target = (*ActiveCanvas)[x][y];
-  if (target == fill) return;
+  const TPaletteIndex target = (*ActiveCanvas)[x][y];
+  if (target == colour) return;
 
   // The batch is closed even if memory runs out, so later changes are not swallowed into this
   // fill's group. A fill that fails changes nothing.
@@ -98,37 +92,35 @@ void TSHPEditor::FloodFill(int x, int y, int32_t colour) {
   } batch(*this);
   // The walk writes whole column runs at once, and the fill is journalled as one record of what
   // it changed: a pixel at a time, a large frame cost a journal entry and a call per pixel.
-  TFilledRegion region = FillRegion(*ActiveCanvas, x, y, fill);
-  const QRect box(QPoint(region.Left, region.Top), QPoint(region.Right, region.Bottom));
-  RecordFill(std::move(region), target, fill, x, y);
+  TFilledRegion region = FillRegion(*ActiveCanvas, x, y, colour);
+  const QRect box(region.Box.Left, region.Box.Top, region.Box.Width(), region.Box.Height());
+  RecordFill(std::move(region), target, colour, x, y);
   DrawCells(box);
   Modified = true;
 }
 
 void TSHPEditor::ApplyTool(int x, int y) {
   switch (Tool) {
-    case 0:
-      PaintBrush(x, y, static_cast<uint8_t>(DrawColour));
+    case TTool::Brush:
+      PaintBrush(x, y, DrawColour);
       break;
-    case 2:
+    case TTool::Fill:
       FloodFill(x, y, DrawColour);
       break;
-    case 1: {
+    case TTool::ColourPicker: {
       // Outside the frame (a drag that left the view) the picker leaves the colours as they are.
       if (!CanEditPixels()) return;
       if (x < 0 || x >= FrameWidth || y < 0 || y >= FrameHeight) return;
-      const uint8_t c = (*ActiveCanvas)[x][y];
+      const TPaletteIndex c = (*ActiveCanvas)[x][y];
       SetActiveColour(MouseButton == Qt::LeftButton, c);
       DrawColour = c;
       break;
     }
-    default:
-      break;
   }
 }
 
 bool TSHPEditor::FramePosition(int viewX, int viewY, int& x, int& y) const {
-  if (!CanEditPixels() || Zoom < 1) return false;
+  if (!CanEditPixels()) return false;
   // Division truncates toward zero: less than one cell left of or above the view still maps to
   // column or row 0.
   x = viewX / Zoom;
@@ -163,8 +155,8 @@ void TSHPEditor::imgEditMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x, i
   MouseDown = false;
 }
 
-void TSHPEditor::btnPaintClick() { Tool = 0; }
-void TSHPEditor::btnColourPickerClick() { Tool = 1; }
-void TSHPEditor::btnFillClick() { Tool = 2; }
+void TSHPEditor::btnPaintClick() { Tool = TTool::Brush; }
+void TSHPEditor::btnColourPickerClick() { Tool = TTool::ColourPicker; }
+void TSHPEditor::btnFillClick() { Tool = TTool::Fill; }
 
 void TSHPEditor::spnBrushSizeChange() { BrushSize = spnBrushSize->value(); }

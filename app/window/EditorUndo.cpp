@@ -69,8 +69,8 @@ bool TSHPEditor::MoveNewestStep(std::vector<TUndoEntry>& from, std::vector<TUndo
   const auto changed = [this](const TUndoEntry& e) {
     if (e.Frame != CurrentFrame) return;
     if (e.Region) {
-      DrawCells(
-          QRect(QPoint(e.Region->Left, e.Region->Top), QPoint(e.Region->Right, e.Region->Bottom)));
+      const TRect& box = e.Region->Box;
+      DrawCells(QRect(box.Left, box.Top, box.Width(), box.Height()));
     } else {
       DrawCell(e.X, e.Y);
     }

@@ -28,28 +28,28 @@ T_SHP_Canvas CanvasOf(const std::vector<std::string>& rows) {
 void ExpectSpansDescribe(const TFilledRegion& region, const T_SHP_Canvas& before,
                          const T_SHP_Canvas& after) {
   T_SHP_Canvas covered(before.Width(), before.Height());
-  int left = before.Width(), right = -1, top = before.Height(), bottom = -1;
+  int left = before.Width(), right = 0, top = before.Height(), bottom = 0;
   for (const TColumnSpan& s : region.Spans) {
-    ASSERT_TRUE(s.X >= 0 && s.X < before.Width() && s.Top >= 0 && s.Top <= s.Bottom &&
-                s.Bottom < before.Height())
+    ASSERT_TRUE(s.X >= 0 && s.X < before.Width() && s.Top >= 0 && s.Top < s.Bottom &&
+                s.Bottom <= before.Height())
         << s.X << " " << s.Top << ".." << s.Bottom;
-    for (int y = s.Top; y <= s.Bottom; ++y) {
+    for (int y = s.Top; y < s.Bottom; ++y) {
       ASSERT_EQ(covered[s.X][y], 0) << "written twice: " << s.X << "," << y;
       covered[s.X][y] = 1;
     }
     left = std::min(left, s.X);
-    right = std::max(right, s.X);
+    right = std::max(right, s.X + 1);
     top = std::min(top, s.Top);
     bottom = std::max(bottom, s.Bottom);
   }
   for (int x = 0; x < before.Width(); ++x)
     for (int y = 0; y < before.Height(); ++y)
       ASSERT_EQ(covered[x][y] == 1, before[x][y] != after[x][y]) << x << "," << y;
-  if (region.IsEmpty()) return;
-  EXPECT_EQ(region.Left, left);
-  EXPECT_EQ(region.Right, right);
-  EXPECT_EQ(region.Top, top);
-  EXPECT_EQ(region.Bottom, bottom);
+  if (region.IsEmpty()) {
+    EXPECT_TRUE(region.Box.IsEmpty());
+    return;
+  }
+  EXPECT_EQ(region.Box, (TRect{left, top, right, bottom}));
 }
 
 struct TFillCase {
@@ -157,8 +157,7 @@ TEST(FloodFill, FillsALargeFrameWhollyOneRunPerColumn) {
   T_SHP_Canvas canvas(side, side);
   const TFilledRegion region = FillRegion(canvas, side / 2, side / 3, 1);
   EXPECT_EQ(region.Spans.size(), static_cast<std::size_t>(side));
-  EXPECT_EQ(region.Left, 0);
-  EXPECT_EQ(region.Right, side - 1);
+  EXPECT_EQ(region.Box, (TRect{0, 0, side, side}));
   for (std::size_t i = 0; i < canvas.ByteCount(); ++i) ASSERT_EQ(canvas.Data()[i], 1) << i;
 }
 

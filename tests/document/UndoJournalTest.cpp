@@ -109,8 +109,8 @@ TEST_P(FillRecordTable, UndoesAndRedoesTheFillExactly) {
   TFilledRegion region = FillRegion(canvas, 0, 0, 7);
   const T_SHP_Canvas after = canvas;
   const std::size_t spanBytes = region.Spans.size() * sizeof(TColumnSpan);
-  const std::size_t boxBytes = static_cast<std::size_t>(region.Right - region.Left + 1) *
-                               static_cast<std::size_t>(region.Bottom - region.Top + 1);
+  const std::size_t boxBytes =
+      static_cast<std::size_t>(region.Box.Width()) * static_cast<std::size_t>(region.Box.Height());
 
   TUndoEntry record = FillRecord(canvas, region, 0, 7);
   ASSERT_TRUE(record.Region);
@@ -221,5 +221,42 @@ TEST(UndoJournal, EntriesWithoutACanvasToTakeThemAreDropped) {
   EXPECT_TRUE(redo.empty());
   EXPECT_EQ(canvas, T_SHP_Canvas(2, 2));
 }
+
+// --- What the lists keep true -------------------------------------------------------------------
+
+struct TInvariantCase {
+  const char* Name;
+  std::vector<TUndoEntry> Undo;
+  std::vector<TUndoEntry> Redo;
+  std::string Broken;  // a part of the message; empty when nothing is broken
+};
+void PrintTo(const TInvariantCase& c, std::ostream* os) { *os << c.Name; }
+
+class JournalInvariantTable : public ::testing::TestWithParam<TInvariantCase> {};
+
+TEST_P(JournalInvariantTable, NamesWhatIsBroken) {
+  const TInvariantCase& c = GetParam();
+  const std::string broken = BrokenJournalInvariant(c.Undo, c.Redo, 2);
+  if (c.Broken.empty()) {
+    EXPECT_EQ(broken, "");
+  } else {
+    EXPECT_NE(broken.find(c.Broken), std::string::npos) << broken;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, JournalInvariantTable,
+    ::testing::Values(
+        TInvariantCase{"Empty", {}, {}, ""},
+        TInvariantCase{"AfterTwoUndos", {{0, 0, 2, 1, 0}}, {{0, 0, 2, 1, 5}, {0, 0, 2, 1, 3}}, ""},
+        TInvariantCase{"AnotherFrame", {{0, 0, 1, 1, 0}}, {}, "belongs to frame 1"},
+        TInvariantCase{"AnotherFrameToRedo", {}, {{0, 0, 3, 1, 0}}, "redo entry 0"},
+        TInvariantCase{
+            "UndoGroupsGoingBack", {{0, 0, 2, 1, 4}, {0, 0, 2, 1, 3}}, {}, "undo entry 1"},
+        TInvariantCase{"RedoGroupsGoingUp", {}, {{0, 0, 2, 1, 3}, {0, 0, 2, 1, 4}}, "redo entry 1"},
+        TInvariantCase{"RedoOlderThanUndo", {{0, 0, 2, 1, 4}}, {{0, 0, 2, 1, 4}}, "not newer"}),
+    [](const ::testing::TestParamInfo<TInvariantCase>& info) {
+      return std::string(info.param.Name);
+    });
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace {
 struct TBandCase {
   const char* Name;
   int Width, Height;  // the canvas
-  TCellRange Cells;
+  TRect Cells;
   int Zoom;
   bool Shadow;
 };
@@ -43,15 +43,15 @@ TEST_P(BandPainterTable, DrawsWhatOneImageOfTheRangeShows) {
     source.Backdrop = &backdrop;
     source.BackdropGreys = &greys;
   }
-  const int viewWidth = (c.Cells.X1 + 1) * c.Zoom;
-  const int viewHeight = (c.Cells.Y1 + 1) * c.Zoom;
+  const int viewWidth = c.Cells.Right * c.Zoom;
+  const int viewHeight = c.Cells.Bottom * c.Zoom;
 
   QImage expected(viewWidth, viewHeight, QImage::Format_RGB32);
   expected.fill(Qt::black);
-  RenderCells(
-      source, c.Cells, c.Zoom,
-      reinterpret_cast<TScreenPixel*>(expected.scanLine(c.Cells.Y0 * c.Zoom)) + c.Cells.X0 * c.Zoom,
-      expected.bytesPerLine() / static_cast<int>(sizeof(TScreenPixel)));
+  RenderCells(source, c.Cells, c.Zoom,
+              reinterpret_cast<TScreenPixel*>(expected.scanLine(c.Cells.Top * c.Zoom)) +
+                  c.Cells.Left * c.Zoom,
+              expected.bytesPerLine() / static_cast<int>(sizeof(TScreenPixel)));
 
   QImage drawn(viewWidth, viewHeight, QImage::Format_RGB32);
   drawn.fill(Qt::black);
@@ -69,14 +69,14 @@ INSTANTIATE_TEST_SUITE_P(
     Ranges, BandPainterTable,
     ::testing::Values(
         // Many bands of 64 rows and a short last one.
-        TBandCase{"TallAtOneToOne", 300, 500, {0, 0, 299, 499}, 1, false},
+        TBandCase{"TallAtOneToOne", 300, 500, {0, 0, 300, 500}, 1, false},
         // A part of the frame, as a partial repaint asks for, away from the origin.
-        TBandCase{"PartAwayFromTheOrigin", 300, 500, {17, 70, 250, 321}, 1, false},
+        TBandCase{"PartAwayFromTheOrigin", 300, 500, {17, 70, 251, 322}, 1, false},
         // Wide cell rows at a large zoom: a few rows per band.
-        TBandCase{"WideAtEightToOne", 600, 90, {0, 0, 599, 89}, 8, false},
+        TBandCase{"WideAtEightToOne", 600, 90, {0, 0, 600, 90}, 8, false},
         // Cell rows wider than a band may be: one row per band.
-        TBandCase{"OneRowPerBand", 4000, 6, {0, 0, 3999, 5}, 5, false},
-        TBandCase{"ShadowFrame", 120, 200, {3, 5, 119, 199}, 2, true}),
+        TBandCase{"OneRowPerBand", 4000, 6, {0, 0, 4000, 6}, 5, false},
+        TBandCase{"ShadowFrame", 120, 200, {3, 5, 120, 200}, 2, true}),
     [](const ::testing::TestParamInfo<TBandCase>& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -5,10 +5,11 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <string>
 
 #include "document/UndoJournal.h"
-#include "tests/app/support/ToolsWindow.h"
+#include "tests/app/support/EditorWindow.h"
 #include "tests/support/ShpFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -19,7 +20,7 @@ class UndoAtZoom : public ::testing::TestWithParam<int> {};
 // One brush pixel, then Ctrl+Z: the old index is back, drawn in its colour at the zoom, only
 // that cell is repainted, and the window still counts as changed.
 TEST_P(UndoAtZoom, RevertsOnePixelAndRedrawsItsCell) {
-  TToolsWindow w(8, 6, 1, 5);
+  TEditorWindow w(8, 6, 1, 5);
   w.ShowFrame(0, GetParam());
   w.Click(w.Cell(3, 2));
   ASSERT_EQ(w.At(3, 2), 16);
@@ -39,12 +40,12 @@ TEST_P(UndoAtZoom, RevertsOnePixelAndRedrawsItsCell) {
 
 // In a shadow frame an index 0 brought back by Undo shows the paired frame's grey.
 TEST_P(UndoAtZoom, RevertingIndexZeroInAShadowFrameShowsThePairedGrey) {
-  TToolsWindow w(6, 4, 2, 0);
-  for (int x = 0; x < 6; ++x)
-    for (int y = 0; y < 4; ++y) (*w.Editor.Frames[0])[x][y] = static_cast<uint8_t>(100 + x + 6 * y);
+  // Frame 1 holds nothing but index 0: a shadow frame paired with frame 0.
+  TEditorWindow w(
+      {MakeCanvas(6, 4, [](int x, int y) { return 100 + x + 6 * y; }), T_SHP_Canvas(6, 4)});
   w.ShowFrame(1, GetParam());
-  w.Editor.ShadowMode = true;
-  w.Editor.PairedFrame = 0;
+  ASSERT_TRUE(w.Editor.ShadowMode);
+  w.Editor.SetActiveColour(true, 16);
   w.Click(w.Cell(2, 1));
   ASSERT_EQ(w.CellColour(w.Screen(), 2, 1), TestColour(16));
 
@@ -56,7 +57,7 @@ TEST_P(UndoAtZoom, RevertingIndexZeroInAShadowFrameShowsThePairedGrey) {
 INSTANTIATE_TEST_SUITE_P(Zooms, UndoAtZoom, ::testing::Values(1, 4));
 
 TEST(Undo, TwoChangesOfOnePixelAreRevertedOneAtATime) {
-  TToolsWindow w(8, 6, 1, 5);
+  TEditorWindow w(8, 6, 1, 5);
   w.Click(w.Cell(4, 4));                   // 5 -> 16
   w.Click(w.Cell(4, 4), Qt::RightButton);  // 16 -> 3
   w.CtrlZ();
@@ -68,7 +69,7 @@ TEST(Undo, TwoChangesOfOnePixelAreRevertedOneAtATime) {
 
 // A repeated paint of the same index is no step: the next Undo reverts the change before it.
 TEST(Undo, RepaintingTheSameIndexAddsNoStep) {
-  TToolsWindow w(8, 6);
+  TEditorWindow w(8, 6);
   w.Click(w.Cell(1, 1));
   w.Click(w.Cell(2, 2));
   w.Click(w.Cell(2, 2));
@@ -80,7 +81,7 @@ TEST(Undo, RepaintingTheSameIndexAddsNoStep) {
 
 // Every pixel of a stamp is a step of its own, the last painted first.
 TEST(Undo, AStampIsRevertedPixelByPixelLastFirst) {
-  TToolsWindow w(8, 6);
+  TEditorWindow w(8, 6);
   w.Editor.spnBrushSize->setValue(3);
   w.Click(w.Cell(3, 3));  // columns and rows 2 to 4, column by column
   ASSERT_EQ(w.Editor.UndoList.size(), 9u);
@@ -94,10 +95,10 @@ TEST(Undo, AStampIsRevertedPixelByPixelLastFirst) {
 
 // A fill is one step: the whole region returns to the target index in one repaint.
 TEST(Undo, RevertsAWholeFillAtOnce) {
-  TToolsWindow w(8, 6, 1, 5);
+  // A wall of 9 in column 4: the fill stays left of it.
+  TEditorWindow w({MakeCanvas(8, 6, [](int x, int) { return x == 4 ? 9 : 5; })});
   w.ShowFrame(0, 4);
-  for (int y = 0; y < 6; ++y) w.Canvas()[4][y] = 9;  // a wall: the fill stays left of it
-  w.Click(w.Cell(6, 1));                             // a brush change before the fill
+  w.Click(w.Cell(6, 1));  // a brush change before the fill
   w.Editor.btnFillClick();
   w.Click(w.Cell(1, 1));
   w.Editor.btnPaintClick();
@@ -120,7 +121,7 @@ TEST(Undo, RevertsAWholeFillAtOnce) {
 // Filling a whole large frame is one step and does not exhaust the stack.
 TEST(Undo, WholeFrameFillOfALargeFrameIsOneStep) {
   const int side = 2048;
-  TToolsWindow w(side, side, 1, 5);
+  TEditorWindow w(side, side, 1, 5);
   w.Editor.btnFillClick();
   w.Click(w.Cell(side / 2, side / 3));
   // One record for the whole fill.
@@ -138,7 +139,7 @@ TEST(Undo, WholeFrameFillOfALargeFrameIsOneStep) {
 // per pixel (20 bytes each, 80 times the frame at this size).
 TEST(Undo, AWholeFrameFillJournalsNoMoreThanHalfAgainTheFramesBytes) {
   const int side = 4096;
-  TToolsWindow w(side, side, 1, 5);
+  TEditorWindow w(side, side, 1, 5);
   w.Editor.btnFillClick();
   w.Click(w.Cell(side - 1, 0));
   ASSERT_EQ(w.At(0, side - 1), 16);
@@ -150,7 +151,7 @@ TEST(Undo, AWholeFrameFillJournalsNoMoreThanHalfAgainTheFramesBytes) {
 }
 
 TEST(Undo, DoesNothingOnAnEmptyJournal) {
-  TToolsWindow w(8, 6, 1, 5);
+  TEditorWindow w(8, 6, 1, 5);
   w.StartRecording();
   w.CtrlZ();
   EXPECT_TRUE(w.Repainted().isEmpty());
@@ -161,7 +162,7 @@ TEST(Undo, DoesNothingOnAnEmptyJournal) {
 
 // Ctrl+Z between the events of a stroke reverts at once; the stroke then goes on journalling.
 TEST(Undo, WorksInTheMiddleOfAStroke) {
-  TToolsWindow w(8, 6);
+  TEditorWindow w(8, 6);
   w.Press(w.Cell(1, 1));
   w.Move(w.Cell(2, 1));
   w.CtrlZ();
@@ -179,7 +180,7 @@ TEST(Undo, WorksInTheMiddleOfAStroke) {
 // The journal covers the frame on screen only: a zoom step or a frame step empties it, and Ctrl+Z
 // afterwards changes nothing.
 TEST(Undo, DoesNothingAfterAZoomStep) {
-  TToolsWindow w(8, 6);
+  TEditorWindow w(8, 6);
   w.Click(w.Cell(2, 2));
   QTest::mouseClick(w.Editor.btnZoomIn, Qt::LeftButton);
   ASSERT_EQ(w.Editor.Zoom, 2);
@@ -190,8 +191,7 @@ TEST(Undo, DoesNothingAfterAZoomStep) {
 }
 
 TEST(Undo, DoesNothingAfterAFrameStep) {
-  TToolsWindow w(8, 6, 3, 5);
-  w.Editor.btnNextFrame->setEnabled(true);
+  TEditorWindow w(8, 6, 3, 5);
   w.Click(w.Cell(2, 2));
   QTest::mouseClick(w.Editor.btnNextFrame, Qt::LeftButton);
   ASSERT_EQ(w.Editor.CurrentFrame, 1);
@@ -203,7 +203,7 @@ TEST(Undo, DoesNothingAfterAFrameStep) {
 
 // A completed load empties the journal: Ctrl+Z cannot write an old index into the new frames.
 TEST(Undo, DoesNothingAfterALoad) {
-  TToolsWindow w(8, 6);
+  TEditorWindow w(8, 6);
   w.Click(w.Cell(2, 2));
   ASSERT_EQ(w.Editor.UndoList.size(), 1u);
 
@@ -219,7 +219,7 @@ TEST(Undo, DoesNothingAfterALoad) {
 
 // Ctrl+Z reverts the change whichever control has the focus, also those with an undo of their own.
 TEST(Undo, CtrlZReachesUndoFromTheBrushSizeAndThePaletteSelector) {
-  TToolsWindow w(8, 6);
+  TEditorWindow w(8, 6);
   w.Editor.cboPalette->addItem(QStringLiteral("one"));
   w.Editor.cboPalette->addItem(QStringLiteral("two"));
   for (QWidget* control :
@@ -241,7 +241,7 @@ TEST(Undo, CtrlZReachesUndoFromTheBrushSizeAndThePaletteSelector) {
 namespace {
 
 // Keys typed into the control that has the focus (the window when none has), as CtrlZ does.
-void Type(TToolsWindow& w, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+void Type(TEditorWindow& w, Qt::Key key, Qt::KeyboardModifiers modifiers) {
   QWidget* target = QApplication::focusWidget();
   QTest::keyClick(target ? target : &w.Editor, key, modifiers);
 }
@@ -249,7 +249,7 @@ void Type(TToolsWindow& w, Qt::Key key, Qt::KeyboardModifiers modifiers) {
 // The ways a user asks for Redo: the menu item and both keys.
 enum class TRedoBy { Menu, CtrlY, CtrlShiftZ };
 
-void AskForRedo(TToolsWindow& w, TRedoBy by) {
+void AskForRedo(TEditorWindow& w, TRedoBy by) {
   switch (by) {
     case TRedoBy::Menu:
       w.Editor.Redo1->trigger();
@@ -281,9 +281,9 @@ class RedoBy : public ::testing::TestWithParam<TRedoBy> {};
 // A fill undone and redone is one step each way: the region is filled again, shown in one repaint
 // of its box, and the step can be undone once more.
 TEST_P(RedoBy, TakesAFillAgainAsOneStep) {
-  TToolsWindow w(8, 6, 1, 5);
+  // A wall of 9 in column 4: the fill stays left of it.
+  TEditorWindow w({MakeCanvas(8, 6, [](int x, int) { return x == 4 ? 9 : 5; })});
   w.ShowFrame(0, 4);
-  for (int y = 0; y < 6; ++y) w.Canvas()[4][y] = 9;  // a wall: the fill stays left of it
   w.Editor.btnFillClick();
   w.Click(w.Cell(1, 1));
   w.CtrlZ();
@@ -307,7 +307,7 @@ TEST_P(RedoBy, TakesAFillAgainAsOneStep) {
 // Brush pixels come back one per Redo, the one undone last first, each with the index it was
 // painted with, also when one pixel was painted twice.
 TEST_P(RedoBy, TakesBrushPixelsAgainOneAtATime) {
-  TToolsWindow w(8, 6, 1, 5);
+  TEditorWindow w(8, 6, 1, 5);
   w.Click(w.Cell(1, 1));                   // 5 -> 16
   w.Click(w.Cell(2, 2));                   // 5 -> 16
   w.Click(w.Cell(2, 2), Qt::RightButton);  // 16 -> 3
@@ -340,15 +340,14 @@ INSTANTIATE_TEST_SUITE_P(MenuAndKeys, RedoBy,
 
 // In a shadow frame an index 0 brought back by Redo shows the paired frame's grey.
 TEST(Redo, IndexZeroInAShadowFrameShowsThePairedGrey) {
-  TToolsWindow w(6, 4, 2, 1);
-  for (int x = 0; x < 6; ++x)
-    for (int y = 0; y < 4; ++y) (*w.Editor.Frames[0])[x][y] = static_cast<uint8_t>(100 + x + 6 * y);
+  // Frame 1 holds nothing but index 1: a shadow frame paired with frame 0.
+  TEditorWindow w({MakeCanvas(6, 4, [](int x, int y) { return 100 + x + 6 * y; }),
+                   MakeCanvas(6, 4, [](int, int) { return 1; })});
   w.ShowFrame(1, 4);
-  w.Editor.ShadowMode = true;
-  w.Editor.PairedFrame = 0;
-  w.Editor.LeftColour = 0;
+  ASSERT_TRUE(w.Editor.ShadowMode);
+  w.Editor.SetActiveColour(false, 0);
   w.Editor.btnFillClick();
-  w.Click(w.Cell(2, 1));
+  w.Click(w.Cell(2, 1), Qt::RightButton);
   w.CtrlZ();
   ASSERT_EQ(w.CellColour(w.Screen(), 2, 1), TestColour(1));
 
@@ -360,7 +359,7 @@ TEST(Redo, IndexZeroInAShadowFrameShowsThePairedGrey) {
 }
 
 TEST(Redo, DoesNothingWithNothingToRedo) {
-  TToolsWindow w(8, 6, 1, 5);
+  TEditorWindow w(8, 6, 1, 5);
   w.Click(w.Cell(1, 1));
   w.Editor.Modified = false;
   w.StartRecording();
@@ -376,22 +375,19 @@ TEST(Redo, DoesNothingWithNothingToRedo) {
 // that empties the journal.
 struct TForgetCase {
   const char* Name;
-  void (*Act)(TToolsWindow& w, const std::string& folder);
+  void (*Act)(TEditorWindow& w, const std::string& folder);
 };
 void PrintTo(const TForgetCase& c, std::ostream* os) { *os << c.Name; }
 
 class RedoForgotten : public ::testing::TestWithParam<TForgetCase> {};
 
 TEST_P(RedoForgotten, AfterTheUndoneStepNothingIsRedone) {
-  const TTempDir folder;
-  TToolsWindow w(8, 6, 2, 5);
-  w.Editor.btnNextFrame->setEnabled(true);
-  w.Editor.btnZoomIn->setEnabled(true);
+  TEditorWindow w(8, 6, 2, 5);
   w.Click(w.Cell(1, 1));
   w.CtrlZ();
   ASSERT_FALSE(w.Editor.RedoList.empty());
 
-  GetParam().Act(w, folder.Path().string());
+  GetParam().Act(w, w.Folder.Path().string());
   EXPECT_TRUE(w.Editor.RedoList.empty());
   const std::vector<uint8_t> before(w.Canvas().Data(), w.Canvas().Data() + w.Canvas().ByteCount());
   const bool modified = w.Editor.Modified;
@@ -405,41 +401,42 @@ TEST_P(RedoForgotten, AfterTheUndoneStepNothingIsRedone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Forgotten, RedoForgotten,
-    ::testing::Values(
-        TForgetCase{"NewBrushChange",
-                    [](TToolsWindow& w, const std::string&) { w.Click(w.Cell(3, 3)); }},
-        TForgetCase{"NewFill",
-                    [](TToolsWindow& w, const std::string&) {
-                      w.Editor.btnFillClick();
-                      w.Click(w.Cell(3, 3), Qt::RightButton);
-                    }},
-        TForgetCase{"FrameStep",
-                    [](TToolsWindow& w, const std::string&) {
-                      QTest::mouseClick(w.Editor.btnNextFrame, Qt::LeftButton);
-                      ASSERT_EQ(w.Editor.CurrentFrame, 1);
-                    }},
-        TForgetCase{"ZoomStep",
-                    [](TToolsWindow& w, const std::string&) {
-                      QTest::mouseClick(w.Editor.btnZoomIn, Qt::LeftButton);
-                      ASSERT_EQ(w.Editor.Zoom, 2);
-                    }},
-        TForgetCase{"Load",
-                    [](TToolsWindow& w, const std::string& folder) {
-                      TShpFixture shp(8, 6);
-                      shp.AddRaw(0, 0, TPixelRows(6, std::vector<uint8_t>(8, 5)));
-                      w.Editor.LoadSHP(QString::fromStdString(shp.WriteTo(folder + "/five.shp")));
-                    }},
-        TForgetCase{"CompletedSave",
-                    [](TToolsWindow& w, const std::string& folder) {
-                      w.Editor.SaveSHP(QString::fromStdString(folder + "/saved.shp"));
-                      ASSERT_FALSE(w.Editor.Modified);
-                    }}),
+    ::testing::Values(TForgetCase{"NewBrushChange",
+                                  [](TEditorWindow& w, const std::string&) {
+                                    w.Click(w.Cell(3, 3));
+                                  }},
+                      TForgetCase{"NewFill",
+                                  [](TEditorWindow& w, const std::string&) {
+                                    w.Editor.btnFillClick();
+                                    w.Click(w.Cell(3, 3), Qt::RightButton);
+                                  }},
+                      TForgetCase{"FrameStep",
+                                  [](TEditorWindow& w, const std::string&) {
+                                    QTest::mouseClick(w.Editor.btnNextFrame, Qt::LeftButton);
+                                    ASSERT_EQ(w.Editor.CurrentFrame, 1);
+                                  }},
+                      TForgetCase{"ZoomStep",
+                                  [](TEditorWindow& w, const std::string&) {
+                                    QTest::mouseClick(w.Editor.btnZoomIn, Qt::LeftButton);
+                                    ASSERT_EQ(w.Editor.Zoom, 2);
+                                  }},
+                      TForgetCase{"Load",
+                                  [](TEditorWindow& w, const std::string& folder) {
+                                    TShpFixture shp(8, 6);
+                                    shp.AddRaw(0, 0, TPixelRows(6, std::vector<uint8_t>(8, 5)));
+                                    w.Load(shp.WriteTo(folder + "/five.shp"));
+                                  }},
+                      TForgetCase{"CompletedSave",
+                                  [](TEditorWindow& w, const std::string& folder) {
+                                    w.Editor.SaveSHP(QString::fromStdString(folder + "/saved.shp"));
+                                    ASSERT_FALSE(w.Editor.Modified);
+                                  }}),
     [](const ::testing::TestParamInfo<TForgetCase>& info) { return std::string(info.param.Name); });
 
 // Ctrl+Y and Ctrl+Shift+Z reach Redo whichever control has the focus, also those with a redo of
 // their own.
 TEST(Redo, KeysReachRedoFromTheBrushSizeAndThePaletteSelector) {
-  TToolsWindow w(8, 6);
+  TEditorWindow w(8, 6);
   w.Editor.cboPalette->addItem(QStringLiteral("one"));
   w.Editor.cboPalette->addItem(QStringLiteral("two"));
   for (QWidget* control :
@@ -457,6 +454,41 @@ TEST(Redo, KeysReachRedoFromTheBrushSizeAndThePaletteSelector) {
   }
   EXPECT_EQ(w.Editor.spnBrushSize->value(), 1);
   EXPECT_EQ(w.Editor.cboPalette->currentIndex(), 0);
+}
+
+// Both keys reach Redo whichever control has the focus, and while a menu is dropped down, as
+// Ctrl+Z reaches Undo; Alt+E then R chooses it from the menu.
+TEST(Redo, KeysAndTheAccessKeyReachRedoFromEverywhere) {
+  TEditorWindow w(8, 6);
+  TSHPEditor& e = w.Editor;
+  QSignalSpy redo(e.Redo1, &QAction::triggered);
+  int expected = 0;
+  const std::vector<QWidget*> controls{e.spnBrushSize, e.txtZoom,     e.txtFrame,
+                                       e.cboPalette,   e.btnZoomIn,   e.btnZoomOut,
+                                       e.btnPrevFrame, e.btnNextFrame};
+  for (QWidget* control : controls) {
+    SCOPED_TRACE(qPrintable(control->objectName()));
+    control->setFocus();
+    for (TRedoBy by : {TRedoBy::CtrlY, TRedoBy::CtrlShiftZ}) {
+      AskForRedo(w, by);
+      EXPECT_EQ(redo.count(), ++expected);
+    }
+  }
+  for (QMenu* menu : {e.File1, e.Edit1}) {
+    SCOPED_TRACE(qPrintable(menu->objectName()));
+    QTest::keyClick(&e, menu == e.File1 ? Qt::Key_F : Qt::Key_E, Qt::AltModifier);
+    ASSERT_EQ(QApplication::activePopupWidget(), menu);
+    QTest::keyClick(menu, Qt::Key_Y, Qt::ControlModifier);
+    QTest::keyClick(menu, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    expected += 2;
+    EXPECT_EQ(redo.count(), expected);
+    menu->hide();
+  }
+  QTest::keyClick(&e, Qt::Key_E, Qt::AltModifier);
+  ASSERT_TRUE(e.Edit1->isVisible());
+  QTest::keyClick(e.Edit1, Qt::Key_R);
+  EXPECT_EQ(redo.count(), ++expected);
+  EXPECT_FALSE(e.Edit1->isVisible());
 }
 
 // Redo sits below Undo in the Edit menu, with its access key and both keys.
