@@ -22,7 +22,7 @@ done
 shp_install_packages "${SHP_PACKAGES[@]}" python3
 dir="$SHP_ROOT/build-bench"
 cmake -S "$SHP_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSHP_BENCHMARKS=ON >/dev/null
-cmake --build "$dir" --target shp-bench shp-load-peak
+cmake --build "$dir" --target shp-bench shp-load-peak shp-fill-peak
 
 export QT_QPA_PLATFORM=offscreen
 results="$dir/bench-results.json"
@@ -40,8 +40,11 @@ echo "Machine: $(nproc) cores; load average before the run: $(cut -d' ' -f1-3 /p
   { cat "$console" >&2; echo "The benchmarks did not run to the end." >&2; exit 1; }
 peak="$dir/load-peak.json"
 "$dir/bench/shp-load-peak" 2>/dev/null >"$peak" || { echo "The peak-memory run failed." >&2; exit 1; }
+fill_peak="$dir/fill-peak.json"
+"$dir/bench/shp-fill-peak" 2>/dev/null >"$fill_peak" ||
+  { echo "The fill's memory run failed." >&2; exit 1; }
 echo "Load average after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
-python3 "$SHP_ROOT/scripts/bench_report.py" "$results" --memory "$peak"
+python3 "$SHP_ROOT/scripts/bench_report.py" "$results" --memory "$peak" --fill-memory "$fill_peak"
 echo
 echo "Every figure of the run: $results (the console output is in $console)."

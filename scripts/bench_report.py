@@ -12,19 +12,25 @@ import statistics
 import sys
 
 # (case, its benchmark, the baseline's benchmark, target for the ratio or None to show only).
-# The scaling cases compare the time per frame: benchmarks named BM_LoadFrames report their frame
-# count in the counter "frames".
+# The scaling cases compare the time per frame or per pixel: benchmarks named BM_LoadFrames report
+# their frame count in the counter "frames", those named BM_Fill their pixel count in "pixels".
 CASES = [
     ("load: 500 frames of 256 x 256", "BM_Load/real_time", "BM_LoadBaseline/real_time", 3.0),
     # The reader alone on the same bytes in memory: no file, no window.
     ("decode: those frames from memory", "BM_Decode/real_time", "BM_DecodeBaseline/real_time",
      None),
     ("save: the same document", "BM_Save/real_time", "BM_SaveBaseline/real_time", 3.0),
-    ("fill: 2048 x 2048 frame", "BM_Fill/real_time", "BM_FillBaseline/real_time", 8.0),
-    # The same fill against a list whose memory was already in place (see the baselines below).
-    ("  fill vs a list already in memory", "BM_Fill/real_time", "BM_FillBaselineWarm/real_time",
+    ("fill vs memset: 2048 x 2048", "BM_Fill/2048/manual_time", "BM_Memset/real_time", 25.0),
+    ("  the walk alone, without the window", "BM_FillWalk/real_time", "BM_Memset/real_time",
      None),
-    ("undo: that fill", "BM_Undo/real_time", "BM_FillBaseline/real_time", 8.0),
+    ("  the fill until the view has painted", "BM_FillShown/manual_time", "BM_Memset/real_time",
+     None),
+    ("undo vs memcpy: that fill", "BM_Undo/manual_time", "BM_Memcpy/real_time", 4.0),
+    ("  the undo until the view has painted", "BM_UndoShown/manual_time", "BM_Memcpy/real_time",
+     None),
+    ("  redo of that fill", "BM_Redo/manual_time", "BM_Memcpy/real_time", None),
+    ("fill per pixel: 4096 x 4096 vs 256 x 256", "BM_Fill/4096/manual_time",
+     "BM_Fill/256/manual_time", 1.5),
     ("paint: 1600 x 1000 at 1:1", "BM_Paint/1/real_time", "BM_PaintBaseline/real_time", 3.0),
     ("paint: 1600 x 1000 at 8:1", "BM_Paint/8/real_time", "BM_PaintBaseline/real_time", 3.0),
     ("load per frame: 1000 vs 100 frames", "BM_LoadFrames/1000/real_time",
@@ -63,6 +69,8 @@ def medians(report):
         seconds = entry["real_time"] * UNIT_SECONDS[entry.get("time_unit", "ns")]
         if name.startswith(("BM_LoadFrames/", "BM_LoadFramesCold/")):
             seconds /= entry["frames"]
+        if name.startswith("BM_Fill/"):
+            seconds /= entry["pixels"]
         if aggregate:
             aggregates[name] = seconds
         else:
@@ -76,6 +84,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("results", help="shp-bench's JSON output")
     parser.add_argument("--memory", help="shp-load-peak's output")
+    parser.add_argument("--fill-memory", help="shp-fill-peak's output")
     args = parser.parse_args()
     with open(args.results, encoding="utf-8") as f:
         report = json.load(f)
@@ -84,7 +93,8 @@ def main():
     rows = [("case", "median", "baseline", "ratio", "target", "result")]
     met = counted = 0
     for label, case, baseline, target in CASES:
-        per_frame = " /frame" if "LoadFrames" in case else ""
+        per_frame = (" /frame" if "LoadFrames" in case else
+                     " /pixel" if case.startswith("BM_Fill/") and "/2048/" not in case else "")
         if case not in found or baseline not in found:
             why = errors.get(case) or errors.get(baseline) or "not run"
             if target is not None:
@@ -121,6 +131,24 @@ def main():
                        "canvases) is %.1f MiB."
                        % (peak / MIB, file_bytes / MIB, canvas / MIB, limit / MIB))
 
+    fill_line = None
+    if args.fill_memory:
+        with open(args.fill_memory, encoding="utf-8") as f:
+            fill = json.load(f)
+        frame, rise, journal = fill["frame_bytes"], fill["peak_bytes"], fill["journal_bytes"]
+        # The resident rise shows what the fill brought in, the journal's count what it keeps;
+        # memory the allocator already had can hide from the first, so the larger one counts.
+        extra = max(rise, journal)
+        counted += 1
+        ok = extra <= 1.5 * frame
+        met += ok
+        rows.append(("fill memory: 2048 x 2048", "%.2f MiB" % (extra / MIB),
+                     "%.1f MiB" % (frame / MIB), "%.3f" % (extra / frame), "<= 1.5",
+                     "met" if ok else "missed"))
+        fill_line = ("Extra memory of the fill: resident memory rose %.2f MiB while it ran and the "
+                     "journal holds %.3f MiB for it; the frame is %.1f MiB."
+                     % (rise / MIB, journal / MIB, frame / MIB))
+
     widths = [max(len(row[i]) for row in rows) for i in range(len(rows[0]))]
     for n, row in enumerate(rows):
         print("  ".join(cell.ljust(widths[i]) if i == 0 else cell.rjust(widths[i])
@@ -132,17 +160,22 @@ def main():
     print("Medians of the repetitions, wall-clock time; the ratio is the case's median divided by "
           "its baseline's. Machine: %s cores at %s MHz."
           % (context.get("num_cpus", "?"), context.get("mhz_per_cpu", "?")))
+    print("Fill, undo and redo are timed through the window's own handler, up to its request to "
+          "repaint what changed; the rows 'until the view has painted' add that repaint, which "
+          "the paint rows measure on their own.")
     print("Baselines: load = reading the file plus writing its canvas bytes; decode = copying the "
           "file's bytes in memory plus copying its canvas bytes; save = writing a "
-          "buffer of the saved file's size with the same flushes; fill and undo = one journal "
-          "entry per pixel appended to a list with room made for them all (new memory, as the "
-          "fill's journal has after it was emptied; the row below it uses a list whose memory "
-          "was already in place) plus writing the frame's bytes; paint = "
+          "buffer of the saved file's size with the same flushes; fill = memset of the frame's "
+          "bytes (each pixel written once); undo and redo = memcpy of the frame's bytes (each "
+          "pixel read and written once); fill per pixel = the same fill of a 256 x 256 frame, "
+          "per pixel; fill memory = the frame's bytes; paint = "
           "drawing a prepared 1600 x 1000 image on the same widget; per-frame load = the same at "
           "100 frames (repeated loads of a small sprite find it in the processor's caches; the "
           "row below it empties them before every load).")
     if memory_line:
         print(memory_line)
+    if fill_line:
+        print(fill_line)
     print("targets met: %d of %d" % (met, counted))
     return 0
 

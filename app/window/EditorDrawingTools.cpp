@@ -3,12 +3,12 @@
 #include <QSpinBox>
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "app/Controls.h"
 #include "app/window/EditorFormUnit.h"
 #include "document/BrushStamp.h"
-#include "document/FloodFillWalk.h"
-#include "document/UndoJournal.h"
+#include "document/FloodFill.h"
 #include "view/FrameRender.h"
 
 namespace {
@@ -33,19 +33,18 @@ void TSHPEditor::DrawCell(int x, int y) {
   // The view paints every cell from the canvas, so drawing a cell means asking for it to be
   // repainted. Many cells changed in one operation are gathered, in frame cells, into the one
   // rectangle that spans them and asked for once.
+  DrawCells(QRect(x, y, 1, 1));
+}
+
+void TSHPEditor::DrawCells(const QRect& cells) {
+  if (imgEdit == nullptr || cells.isEmpty()) return;
   if (UndoBatch || gatherCells_) {
-    if (!dirtyPending_) {
-      dirtyCells_.setCoords(x, y, x, y);
-      dirtyPending_ = true;
-    } else {
-      if (x < dirtyCells_.left()) dirtyCells_.setLeft(x);
-      if (x > dirtyCells_.right()) dirtyCells_.setRight(x);
-      if (y < dirtyCells_.top()) dirtyCells_.setTop(y);
-      if (y > dirtyCells_.bottom()) dirtyCells_.setBottom(y);
-    }
+    dirtyCells_ = dirtyPending_ ? dirtyCells_.united(cells) : cells;
+    dirtyPending_ = true;
     return;
   }
-  imgEdit->update(x * Zoom, y * Zoom, Zoom, Zoom);
+  imgEdit->update(cells.left() * Zoom, cells.top() * Zoom, cells.width() * Zoom,
+                  cells.height() * Zoom);
 }
 
 void TSHPEditor::FlushDirtyCells() {
@@ -81,21 +80,23 @@ void TSHPEditor::PaintBrush(int x, int y, TPaletteIndex colour) {
 void TSHPEditor::FloodFill(int x, int y, TPaletteIndex colour) {
   if (!CanEditPixels()) return;
   if (x < 0 || x >= FrameWidth || y < 0 || y >= FrameHeight) return;
-  // The fill compares with what PutPixel will store, so the walk always sees each pixel change.
-  const uint8_t fill = static_cast<uint8_t>(colour);
-  const uint8_t target = (*ActiveCanvas)[x][y];
-  if (target == fill) return;
+  const TPaletteIndex target = (*ActiveCanvas)[x][y];
+  if (target == colour) return;
 
-  // The batch is closed even if the journal cannot grow any more, so later changes are not
-  // swallowed into this fill's group and the cells changed so far are still shown.
+  // The batch is closed even if memory runs out, so later changes are not swallowed into this
+  // fill's group. A fill that fails changes nothing.
   struct TBatch {
     TSHPEditor& editor;
     explicit TBatch(TSHPEditor& e) : editor(e) { editor.BeginUndoBatch(); }
     ~TBatch() { editor.EndUndoBatch(); }
   } batch(*this);
-  // A fill journals one entry per pixel it changes, at most the whole frame.
-  ReserveUndoRoom(UndoList, static_cast<std::size_t>(FrameWidth) * FrameHeight);
-  FloodFillWalk(*ActiveCanvas, x, y, target, [&](int px, int py) { PutPixel(px, py, fill); });
+  // The walk writes whole column runs at once, and the fill is journalled as one record of what
+  // it changed: a pixel at a time, a large frame cost a journal entry and a call per pixel.
+  TFilledRegion region = FillRegion(*ActiveCanvas, x, y, colour);
+  const QRect box(region.Box.Left, region.Box.Top, region.Box.Width(), region.Box.Height());
+  RecordFill(std::move(region), target, colour, x, y);
+  DrawCells(box);
+  Modified = true;
 }
 
 void TSHPEditor::ApplyTool(int x, int y) {

@@ -155,6 +155,12 @@ void TSHPEditor::BuildMenu() {
   Undo1->setShortcutContext(Qt::ApplicationShortcut);
   // Also bound to the window itself, so Ctrl+Z works whether or not the menu bar can be reached.
   addAction(Undo1);
+  // Beyond the designed menu: Redo below Undo, with both keys in common use, reached the same way.
+  Redo1 = Named(Edit1->addAction(QStringLiteral("&Redo")), "Redo1");
+  Redo1->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+  Redo1->setShortcutContext(Qt::ApplicationShortcut);
+  addAction(Redo1);
   BuildSpriteMenu();
   BuildSaveShortcut();
 }
@@ -270,10 +276,14 @@ void TSHPEditor::ConnectHandlers() {
   connect(SaveAs1, &QAction::triggered, this, Guarded(&TSHPEditor::SaveAs1Click));
   connect(Exit1, &QAction::triggered, this, Guarded(&TSHPEditor::Exit1Click));
   connect(Undo1, &QAction::triggered, this, Guarded(&TSHPEditor::Undo1Click));
+  connect(Redo1, &QAction::triggered, this, Guarded(&TSHPEditor::Redo1Click));
   // The palette selector's open list is a window of its own; Ctrl+Z reaches Undo from there too.
   cboPalette->view()->addAction(Undo1);
+  cboPalette->view()->addAction(Redo1);
   // Line edits and spin boxes would take Ctrl+Z as their own undo; the editor's Undo has it.
   (new TShortcutPassThrough(Undo1->shortcut(), this))->Watch(this);
+  for (const QKeySequence& keys : Redo1->shortcuts())
+    (new TShortcutPassThrough(keys, this))->Watch(this);
 
   pnlPaletteSelector->OnResize = Guarded(&TSHPEditor::pnlPaletteSelectorResize);
   connect(cboPalette, qOverload<int>(&QComboBox::activated), this,

@@ -8,7 +8,7 @@
 //   EditorSaveAs.cpp        FrameBounds, SaveSHP, SaveAs1Click
 //   EditorDocument.cpp      LoadSHP, IsShadowFrame, UpdateShadowMode
 //   EditorDrawingTools.cpp  PutPixel, PaintBrush, FloodFill, ApplyTool, pointer handlers
-//   EditorUndo.cpp          RecordUndo, batches, Undo, ClearUndo, Undo1Click
+//   EditorUndo.cpp          RecordUndo, batches, Undo, Redo, ClearUndo, Undo1Click, Redo1Click
 //   EditorColourTables.cpp  GreyOf, RandomPalette, LoadBundlePalette, BackdropGrey
 //   EditorPaletteConfig.cpp LoadPaletteConfig, cboPaletteClick
 //   EditorPaletteView.cpp   cnvPalettePaint, cnvPaletteMouseUp, SetActiveColour
@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "app/EditorPlatform.h"
+#include "app/window/BandPainter.h"
 #include "base/PaletteIndex.h"
 #include "base/Rect.h"
 #include "document/UndoEntry.h"
@@ -88,6 +89,9 @@ class TSHPEditor : public QMainWindow {
   std::vector<TUndoEntry> UndoList;
   int32_t UndoGroup = 0;
   bool UndoBatch = false;
+  // Steps taken back by Undo, the one undone last at the end; Redo takes them again. Emptied with
+  // the journal and by any new change.
+  std::vector<TUndoEntry> RedoList;
 
   // --- Controls ----------------------------------------------------------------------------------
   QMenuBar* MainMenu1 = nullptr;
@@ -99,6 +103,7 @@ class TSHPEditor : public QMainWindow {
   QAction* Exit1 = nullptr;
   QMenu* Edit1 = nullptr;
   QAction* Undo1 = nullptr;
+  QAction* Redo1 = nullptr;
 
   TPanel* Panel1 = nullptr;
   QLabel* Label1 = nullptr;
@@ -198,6 +203,8 @@ class TSHPEditor : public QMainWindow {
   // Shows that cell (x, y) changed. Inside an undo batch the cells are gathered and the view is
   // updated once when the batch ends.
   void DrawCell(int x, int y);
+  // The same for the cells of a rectangle, in frame cells.
+  void DrawCells(const QRect& cells);
 
   // --- Undo journal ------------------------------------------------------------------------------
   void RecordUndo(int x, int y, int32_t colour);
@@ -206,6 +213,9 @@ class TSHPEditor : public QMainWindow {
   void Undo();
   void ClearUndo();
   void Undo1Click();
+  // Takes again the step undone last; marks the document changed. Nothing to redo: nothing.
+  void Redo();
+  void Redo1Click();
 
   // --- Colour tables and bundles -----------------------------------------------------------------
   TColor GreyOf(uint8_t r, uint8_t g, uint8_t b) const;
@@ -295,11 +305,20 @@ class TSHPEditor : public QMainWindow {
   // The frame position under view position (viewX, viewY); false when there is nothing to edit.
   bool FramePosition(int viewX, int viewY, int& x, int& y) const;
   // --- undo journal (EditorUndo.cpp) ---
+  // Journals a whole fill as one record; called by FloodFill inside its batch.
+  void RecordFill(TFilledRegion region, uint8_t target, uint8_t fill, int x, int y);
+  // A new change makes the steps undone before it impossible to take again.
+  void ForgetRedo();
+  // Undo and Redo: moves the newest step from one list to the other, putting its change back
+  // and showing it. False when there was nothing to move.
+  bool MoveNewestStep(std::vector<TUndoEntry>& from, std::vector<TUndoEntry>& to);
   // --- Save As (EditorSaveAs.cpp) ---
   // --- colour tables (EditorColourTables.cpp) ---
   // --- palette configuration (EditorPaletteConfig.cpp) ---
   // --- palette view (EditorPaletteView.cpp) ---
   // --- frame view (EditorFrameView.cpp) ---
+  // Draws the view's cells; keeps its image from paint to paint.
+  TBandPainter bandPainter_;
   // Makes `frame` the current frame and shows it: the frame buttons and read-out, the shadow-mode
   // decision (palette grid and active colours included), then RefreshView, which binds the canvas,
   // empties the journal, sizes the view and repaints it once. Loads and frame steps end here.

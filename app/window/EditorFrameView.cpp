@@ -43,11 +43,6 @@ void TSHPEditor::imgEditPaint(QPainter& painter, const QRect& clip) {
   if (!imageRect.contains(clip)) painter.fillRect(clip, Qt::black);
   if (cells.IsEmpty()) return;
 
-  QImage image(imageRect.size(), QImage::Format_RGB32);
-  if (image.isNull()) {
-    painter.fillRect(clip, Qt::black);
-    return;
-  }
   const TScreenTable colours = ScreenTableOf(Colours);
   TScreenTable greys{};
   TRenderSource source;
@@ -58,9 +53,7 @@ void TSHPEditor::imgEditPaint(QPainter& painter, const QRect& clip) {
     source.Backdrop = Frames[PairedFrame].get();
     source.BackdropGreys = &greys;
   }
-  RenderCells(source, cells, Zoom, reinterpret_cast<TScreenPixel*>(image.bits()),
-              image.bytesPerLine() / static_cast<int>(sizeof(TScreenPixel)));
-  painter.drawImage(imageRect.topLeft(), image);
+  if (!bandPainter_.Draw(painter, source, cells, Zoom)) painter.fillRect(clip, Qt::black);
 }
 
 void TSHPEditor::btnZoomInClick() {

@@ -5,6 +5,7 @@
 #include "app/EditorApplication.h"
 #include "app/window/EditorFormUnit.h"
 #include "document/DocumentInvariants.h"
+#include "document/UndoJournal.h"
 
 std::string TSHPEditor::BrokenInvariant() const {
   TDocumentFields document;
@@ -19,6 +20,7 @@ std::string TSHPEditor::BrokenInvariant() const {
   std::string broken = BrokenDocumentInvariant(document);
   if (broken.empty() && (Zoom < 1 || Zoom > kMaxZoom))
     broken = "Zoom " + std::to_string(Zoom) + " is outside 1 to " + std::to_string(kMaxZoom);
+  if (broken.empty()) broken = BrokenJournalInvariant(UndoList, RedoList, CurrentFrame);
   return broken;
 }
 

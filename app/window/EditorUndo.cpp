@@ -1,5 +1,6 @@
-// The undo journal of the frame on screen: every pixel change of the tools is recorded with the
-// index it replaced, and one Undo reverts the newest group of changes.
+// The undo journal of the frame on screen: every pixel change of the brush is recorded with the
+// index it replaced, every fill as one record of the region it changed; one Undo reverts the
+// newest group of changes and one Redo takes the group undone last again.
 #include <QWidget>
 
 #include "app/Controls.h"
@@ -9,6 +10,8 @@
 void TSHPEditor::ClearUndo() {
   UndoList.clear();
   ReleaseSpareUndoRoom(UndoList);
+  RedoList.clear();
+  ReleaseSpareUndoRoom(RedoList);
   UndoBatch = false;
   UndoGroup = 0;
   // Cells gathered by a batch that never ended are still owed to the screen.
@@ -22,6 +25,29 @@ void TSHPEditor::RecordUndo(int x, int y, int32_t colour) {
   const uint8_t old = (*ActiveCanvas)[x][y];
   if (old == colour) return;
   AppendUndoEntry(UndoList, UndoGroup, UndoBatch, TUndoEntry{x, y, CurrentFrame, old, 0});
+  ForgetRedo();
+}
+
+void TSHPEditor::RecordFill(TFilledRegion region, uint8_t target, uint8_t fill, int x, int y) {
+  TUndoEntry record;
+  try {
+    MakeUndoRoom(UndoList, 1);
+    record = FillRecord(*ActiveCanvas, region, target, fill);
+  } catch (...) {
+    // A fill that could not be undone does not happen.
+    PutRegionBack(*ActiveCanvas, region, target);
+    throw;
+  }
+  record.X = x;
+  record.Y = y;
+  record.Frame = CurrentFrame;
+  AppendUndoEntry(UndoList, UndoGroup, UndoBatch, std::move(record));
+  ForgetRedo();
+}
+
+void TSHPEditor::ForgetRedo() {
+  RedoList.clear();
+  ReleaseSpareUndoRoom(RedoList);
 }
 
 void TSHPEditor::BeginUndoBatch() { UndoBatch = true; }
@@ -34,24 +60,41 @@ void TSHPEditor::EndUndoBatch() {
   FlushDirtyCells();
 }
 
-void TSHPEditor::Undo() {
-  if (UndoList.empty()) return;
-  const std::size_t start = NewestGroupStart(UndoList);
-  // Newest first, so a pixel changed twice in the group ends with the index it had before it.
+bool TSHPEditor::MoveNewestStep(std::vector<TUndoEntry>& from, std::vector<TUndoEntry>& to) {
+  if (from.empty()) return false;
+  const auto canvasOf = [this](int32_t frame) -> T_SHP_Canvas* {
+    if (frame < 0 || static_cast<std::size_t>(frame) >= Frames.size()) return nullptr;
+    return Frames[frame].get();
+  };
+  const auto changed = [this](const TUndoEntry& e) {
+    if (e.Frame != CurrentFrame) return;
+    if (e.Region) {
+      const TRect& box = e.Region->Box;
+      DrawCells(QRect(box.Left, box.Top, box.Width(), box.Height()));
+    } else {
+      DrawCell(e.X, e.Y);
+    }
+  };
+  // The cells of the whole step are shown in one repaint.
   gatherCells_ = true;
-  for (std::size_t i = UndoList.size(); i-- > start;) {
-    const TUndoEntry& e = UndoList[i];
-    if (e.Frame < 0 || static_cast<std::size_t>(e.Frame) >= Frames.size() || !Frames[e.Frame])
-      continue;
-    T_SHP_Canvas& canvas = *Frames[e.Frame];
-    if (e.X < 0 || e.Y < 0 || e.X >= canvas.Width() || e.Y >= canvas.Height()) continue;
-    canvas[e.X][e.Y] = static_cast<uint8_t>(e.OldColour);
-    if (e.Frame == CurrentFrame) DrawCell(e.X, e.Y);
+  std::size_t applied = 0;
+  try {
+    applied = MoveNewestGroup(from, to, canvasOf, changed);
+  } catch (...) {
+    gatherCells_ = false;
+    throw;
   }
   gatherCells_ = false;
   FlushDirtyCells();
-  UndoList.resize(start);
-  ReleaseSpareUndoRoom(UndoList);
+  return applied > 0;
+}
+
+void TSHPEditor::Undo() { MoveNewestStep(UndoList, RedoList); }
+
+void TSHPEditor::Redo() {
+  if (MoveNewestStep(RedoList, UndoList)) Modified = true;
 }
 
 void TSHPEditor::Undo1Click() { Undo(); }
+
+void TSHPEditor::Redo1Click() { Redo(); }

@@ -272,7 +272,8 @@ TEST_F(WindowLayout, MenuItemsCaptionsShortcutsAndStates) {
     EXPECT_EQ(a->isSeparator(), a == e.N1);
     EXPECT_TRUE(a->shortcut().isEmpty());
   }
-  ASSERT_EQ(e.Edit1->actions().size(), 1);
+  // Undo first; Redo, beyond the design, below it (tests/app/window/EditorUndoTest.cpp).
+  ASSERT_EQ(e.Edit1->actions().size(), 2);
   EXPECT_EQ(e.Edit1->actions()[0], e.Undo1);
   EXPECT_EQ(e.Undo1->objectName(), QStringLiteral("Undo1"));
   EXPECT_EQ(e.Undo1->text(), QStringLiteral("&Undo"));

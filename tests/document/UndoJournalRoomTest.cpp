@@ -1,5 +1,6 @@
-// Room for a fill's entries: made once before the fill, so the journal is not copied while the
-// fill appends, and grown geometrically, so a run of small fills does not copy it every time.
+// Room for the journal's entries: made before anything changes, so an Undo or Redo that has put
+// pixels back can always file its entries, and grown geometrically, so a run of single steps
+// does not copy the list every time.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -8,11 +9,11 @@
 
 namespace {
 
-TEST(UndoJournalRoom, AFillOfUpToTheReservedCountNeverMovesTheJournal) {
+TEST(UndoJournalRoom, AppendingUpToTheRoomMadeNeverMovesTheJournal) {
   std::vector<TUndoEntry> journal;
   int32_t group = 0;
   AppendUndoEntry(journal, group, false, {1, 2, 0, 3, 0});
-  ReserveUndoRoom(journal, 5000);
+  MakeUndoRoom(journal, 5000);
   const TUndoEntry* before = journal.data();
   for (int i = 0; i < 5000; ++i) AppendUndoEntry(journal, group, true, {i, 0, 0, 1, 0});
   EXPECT_EQ(journal.data(), before);
@@ -22,18 +23,18 @@ TEST(UndoJournalRoom, AFillOfUpToTheReservedCountNeverMovesTheJournal) {
   EXPECT_EQ(journal.back().X, 4999);
 }
 
-TEST(UndoJournalRoom, ManySmallFillsCopyTheJournalOnlyAFewTimes) {
+TEST(UndoJournalRoom, ManySmallStepsCopyTheJournalOnlyAFewTimes) {
   std::vector<TUndoEntry> journal;
   int32_t group = 0;
   int moves = 0;
-  for (int fill = 0; fill < 2000; ++fill) {
+  for (int step = 0; step < 2000; ++step) {
     const TUndoEntry* before = journal.data();
-    ReserveUndoRoom(journal, 50);
-    for (int i = 0; i < 50; ++i) AppendUndoEntry(journal, group, true, {i, fill, 0, 1, 0});
+    MakeUndoRoom(journal, 50);
+    for (int i = 0; i < 50; ++i) AppendUndoEntry(journal, group, true, {i, step, 0, 1, 0});
     moves += journal.data() != before;
   }
   EXPECT_EQ(journal.size(), 100000u);
-  EXPECT_LE(moves, 20) << "the room grows by a fill's worth at a time instead of doubling";
+  EXPECT_LE(moves, 20) << "the room grows by a step's worth at a time instead of doubling";
 }
 
 }  // namespace

@@ -21,6 +21,23 @@ TCells ChangedCells(const T_SHP_Canvas& canvas, uint8_t background) {
   return cells;
 }
 
+// The cells of `canvas` that a fill's journal record puts back when it is undone: its spans, or
+// the cells of its box whose saved index differs from the canvas's.
+TCells CellsOfRecord(const TUndoEntry& e, const T_SHP_Canvas& canvas) {
+  TCells cells;
+  if (!e.Region) return cells;
+  const TUndoRegion& r = *e.Region;
+  for (const TColumnSpan& s : r.Spans)
+    for (int y = s.Top; y < s.Bottom; ++y) cells.insert({s.X, y});
+  const int height = r.Box.Height();
+  for (std::size_t i = 0; i < r.Bytes.size(); ++i) {
+    const int x = r.Box.Left + static_cast<int>(i) / height;
+    const int y = r.Box.Top + static_cast<int>(i) % height;
+    if (r.Bytes[i] != canvas[x][y]) cells.insert({x, y});
+  }
+  return cells;
+}
+
 TCells Block(int x0, int x1, int y0, int y1) {
   TCells cells;
   for (int x = x0; x <= x1; ++x)
@@ -228,7 +245,10 @@ TEST(DrawingTools, FillDoesNotPassADiagonalContact) {
   for (const auto& [x, y] : Block(2, 3, 2, 3)) EXPECT_EQ(w.At(x, y), 0);
   // The fill's cells are shown in one repaint of the region they span.
   EXPECT_EQ(w.Repainted(), QRegion(QRect(0, 0, 8, 8)));
-  EXPECT_EQ(w.Editor.UndoList.size(), 4u);
+  // The whole fill is one record in the journal, of the four cells it changed.
+  ASSERT_EQ(w.Editor.UndoList.size(), 1u);
+  EXPECT_EQ(CellsOfRecord(w.Editor.UndoList[0], w.Canvas()), Block(0, 1, 0, 1));
+  EXPECT_EQ(w.Editor.UndoList[0].OldColour, 0);
   const QImage screen = w.Screen();
   EXPECT_EQ(w.CellColour(screen, 0, 0), TestColour(16));
   EXPECT_EQ(w.CellColour(screen, 3, 3), TestColour(0));
@@ -248,7 +268,10 @@ TEST(DrawingTools, FillDragFillsEachRegionEnteredAndIgnoresOutside) {
   w.Move({200, 9});  // right of the view: nothing
   w.Release({-50, -50});
   EXPECT_TRUE(ChangedCells(w.Canvas(), 16).empty());
-  ASSERT_EQ(w.Editor.UndoList.size(), 80u);
+  // One record per fill, 40 cells each.
+  ASSERT_EQ(w.Editor.UndoList.size(), 2u);
+  EXPECT_EQ(CellsOfRecord(w.Editor.UndoList[0], w.Canvas()), Block(0, 4, 0, 7));
+  EXPECT_EQ(CellsOfRecord(w.Editor.UndoList[1], w.Canvas()), Block(5, 9, 0, 7));
   EXPECT_NE(w.Editor.UndoList.front().Group, w.Editor.UndoList.back().Group);
 
   w.Editor.Undo();  // the second fill only
