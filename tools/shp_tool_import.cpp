@@ -3,6 +3,7 @@
 #include <memory>
 #include <ostream>
 
+#include "shp/CompressedShpWriter.h"
 #include "shp/Errors.h"
 #include "shp/MemoryGuard.h"
 #include "shp/ShpWriter.h"
@@ -10,12 +11,15 @@
 #include "tools/shp_tool_png.h"
 
 const char* const kImportHelp =
-    "Usage: shp-tool import OUTFILE PNG...\n"
+    "Usage: shp-tool import OUTFILE PNG... [--compress]\n"
     "Makes the SHP (TS) sprite OUTFILE with one frame per PNG, in the order given. Every PNG must\n"
     "be an indexed-colour (palette) image, and all must have the same size; their pixel values\n"
     "become the frames' palette indices (their colours are not used). The file is written exactly\n"
     "as the editor's Save As writes it, and an existing OUTFILE is replaced only once the new one\n"
-    "is complete. If any PNG is refused, nothing is written.\n";
+    "is complete. If any PNG is refused, nothing is written.\n"
+    "\n"
+    "  --compress   store each frame in whichever of raw and run-length data is smaller instead\n"
+    "               (the pixels read back the same)\n";
 
 namespace {
 
@@ -26,7 +30,7 @@ std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
 }  // namespace
 
 int RunImport(const TArguments& arguments, std::ostream& out) {
-  const TParsedArguments parsed = ParseArguments(arguments, {}, {});
+  const TParsedArguments parsed = ParseArguments(arguments, {"--compress"}, {});
   if (parsed.Positional.size() < 2)
     throw EUsageError("import takes an OUTFILE and at least one PNG");
   const std::string& outFile = parsed.Positional[0];
@@ -69,7 +73,10 @@ int RunImport(const TArguments& arguments, std::ostream& out) {
       throw EPngError(Quoted(png) + " changed while it was being read.");
     document.Frames.push_back(frames.back().get());
   }
-  SaveShpFile(outFile, document);
+  if (parsed.Has("--compress"))
+    SaveCompressedShpFile(outFile, document);
+  else
+    SaveShpFile(outFile, document);
   out << "wrote " << outFile << ": " << frames.size() << (frames.size() == 1 ? " frame" : " frames")
       << " of " << width << " x " << height << " pixels\n";
   return kExitSuccess;
