@@ -17,6 +17,12 @@ import sys
 CASES = [
     ("load: 500 frames of 256 x 256", "BM_Load/real_time", "BM_LoadBaseline/real_time", 3.0),
     ("save: the same document", "BM_Save/real_time", "BM_SaveBaseline/real_time", 3.0),
+    # shp-tool convert --compress of that document, against its raw save (convert --raw, the
+    # bytes of Save As), and against reading its pixels and writing the compressed file's size.
+    ("convert --compress: the same document", "BM_ConvertCompress/real_time",
+     "BM_ConvertRaw/real_time", None),
+    ("  against reading and writing its bytes", "BM_ConvertCompress/real_time",
+     "BM_ConvertCompressBaseline/real_time", 3.0),
     ("fill: 2048 x 2048 frame", "BM_Fill/real_time", "BM_FillBaseline/real_time", 8.0),
     # The same fill against a list whose memory was already in place (see the baselines below).
     ("  fill vs a list already in memory", "BM_Fill/real_time", "BM_FillBaselineWarm/real_time",
@@ -130,7 +136,9 @@ def main():
           "its baseline's. Machine: %s cores at %s MHz."
           % (context.get("num_cpus", "?"), context.get("mhz_per_cpu", "?")))
     print("Baselines: load = reading the file plus writing its canvas bytes; save = writing a "
-          "buffer of the saved file's size with the same flushes; fill and undo = one journal "
+          "buffer of the saved file's size with the same flushes; convert --compress = the raw "
+          "save of the same document, then a copy of its canvas bytes plus a buffer of the "
+          "compressed file's size written with the same flushes; fill and undo = one journal "
           "entry per pixel appended to a list with room made for them all (new memory, as the "
           "fill's journal has after it was emptied; the row below it uses a list whose memory "
           "was already in place) plus writing the frame's bytes; paint = "

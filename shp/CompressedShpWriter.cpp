@@ -1,5 +1,6 @@
 #include "shp/CompressedShpWriter.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <limits>
@@ -8,6 +9,7 @@
 #include "shp/ByteTranspose.h"
 #include "shp/ContentBounds.h"
 #include "shp/Errors.h"
+#include "shp/SHP_TS.h"
 #include "shp/SafeReplace.h"
 #include "shp/ShpLayout.h"
 
@@ -37,89 +39,131 @@ void CheckStorable(const TShpDocumentView& document) {
   }
 }
 
-// Appends the run-length lines of the cx x cy pixels in rows (row by row) to out, and gives up as
-// soon as out holds `limit` bytes or more: the raw data is then at least as small and is used.
-// Returns whether the whole image was encoded below the limit.
-bool AppendRunLengthBelow(const uint8_t* rows, int cx, int cy, std::size_t limit,
-                          std::vector<uint8_t>& out) {
+// Room a run-length row may take beyond the limit before the encoder notices: a row of cx pixels
+// never needs more than its 2-byte length and 3 bytes for every 2 pixels.
+std::size_t RowSlack(int cx) { return 2 * static_cast<std::size_t>(cx) + 4; }
+
+// Run-length lines of the cx x cy pixels in rows (row by row) written to out, which has room for
+// limit + RowSlack(cx) bytes. Gives up, returning 0, once they reach `limit` bytes: the raw data is
+// then no larger and is used. Otherwise returns their length.
+std::size_t EncodeRunLengthBelow(const uint8_t* rows, int cx, int cy, std::size_t limit,
+                                 uint8_t* out) {
+  uint8_t* const start = out;
   for (int r = 0; r < cy; ++r) {
     const uint8_t* row = rows + static_cast<std::size_t>(r) * static_cast<std::size_t>(cx);
     int end = cx;
-    while (end > 0 && row[end - 1] == 0) --end;
-    const std::size_t lineStart = out.size();
-    out.resize(lineStart + 2);
+    while (end > 0 && row[end - 1] == 0) --end;  // the reader leaves them 0 anyway
+    uint8_t* const line = out;
+    out += 2;
     for (int i = 0; i < end;) {
       if (row[i] != 0) {
-        out.push_back(row[i++]);
+        // A stretch of pixels up to the next transparent one is copied as it is.
+        const void* zero = std::memchr(row + i, 0, static_cast<std::size_t>(end - i));
+        const int stop = zero ? static_cast<int>(static_cast<const uint8_t*>(zero) - row) : end;
+        std::memcpy(out, row + i, static_cast<std::size_t>(stop - i));
+        out += stop - i;
+        i = stop;
         continue;
       }
       int run = 1;
       while (run < kLongestZeroRun && row[i + run] == 0) ++run;  // row[end - 1] is not 0
-      out.push_back(0);
-      out.push_back(static_cast<uint8_t>(run));
+      *out++ = 0;
+      *out++ = static_cast<uint8_t>(run);
       i += run;
     }
-    if (out.size() >= limit) return false;
-    // At most three bytes for every two pixels, so a row of 32767 pixels fits the 16-bit length.
-    WriteInt16(out.data() + lineStart, static_cast<int32_t>(out.size() - lineStart));
+    if (static_cast<std::size_t>(out - start) >= limit) return 0;
+    WriteInt16(line, static_cast<int32_t>(out - line));
   }
-  return true;
+  return static_cast<std::size_t>(out - start);
 }
 
-TEncodedImage EncodeFrame(const T_SHP_Canvas* frame, const TShpDocumentView& document,
-                          std::vector<uint8_t>& rows) {
-  TEncodedImage image;
-  if (!frame) return image;
-  const TContentBox box = ContentBounds(*frame, document.Width, document.Height);
-  if (box.IsEmpty()) return image;
-  image.Box = {box.Left, box.Top, box.Width(), box.Height()};
+struct TImagePlace {
+  TImageBox Box;
+  uint32_t Compression = 0;
+  std::size_t Offset = 0;  // in TCompressedData::Bytes
+  std::size_t Size = 0;
+};
 
-  // The box row by row: the raw data as it is, and what the run-length lines are made from.
-  const std::size_t rawSize =
-      static_cast<std::size_t>(box.Width()) * static_cast<std::size_t>(box.Height());
-  rows.resize(rawSize);
-  TransposeBytes((*frame)[box.Left] + box.Top, frame->Height(), rows.data(), box.Width(),
-                 box.Width(), box.Height());
+// Every frame's data back to back in one buffer, and where each lies.
+struct TCompressedData {
+  std::vector<TImagePlace> Images;
+  T_Buf Bytes;
+};
 
-  image.Data.reserve(rawSize);
-  if (AppendRunLengthBelow(rows.data(), box.Width(), box.Height(), rawSize, image.Data)) {
-    image.Compression = kShpCompressionRunLength;
-    image.Data.shrink_to_fit();
-  } else {
-    image.Compression = 0;
-    image.Data.assign(rows.begin(), rows.end());
+TCompressedData CompressFrames(const TShpDocumentView& document) {
+  CheckStorable(document);
+  TCompressedData data;
+  std::vector<TContentBox> boxes;
+  boxes.reserve(document.Frames.size());
+  std::size_t rawTotal = 0, widest = 0, largest = 0;
+  for (const T_SHP_Canvas* frame : document.Frames) {
+    const TContentBox box =
+        frame ? ContentBounds(*frame, document.Width, document.Height) : TContentBox{};
+    boxes.push_back(box.IsEmpty() ? TContentBox{} : box);
+    const std::size_t raw = static_cast<std::size_t>(boxes.back().Width()) *
+                            static_cast<std::size_t>(boxes.back().Height());
+    rawTotal += raw;
+    largest = std::max(largest, raw);
+    widest = std::max(widest, static_cast<std::size_t>(boxes.back().Width()));
   }
-  return image;
+  // At most the raw data of every frame: one allocation, and no frame is copied twice.
+  data.Bytes.reserve(rawTotal);
+  T_Buf runLength(largest + RowSlack(static_cast<int>(widest)));
+
+  data.Images.reserve(boxes.size());
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    const TContentBox& box = boxes[i];
+    TImagePlace& image = data.Images.emplace_back();
+    image.Offset = data.Bytes.size();
+    if (box.IsEmpty()) continue;
+    image.Box = {box.Left, box.Top, box.Width(), box.Height()};
+
+    // The box row by row straight into place: the raw data, and what the lines are made from.
+    const std::size_t raw =
+        static_cast<std::size_t>(box.Width()) * static_cast<std::size_t>(box.Height());
+    data.Bytes.resize(image.Offset + raw);
+    uint8_t* rows = data.Bytes.data() + image.Offset;
+    const T_SHP_Canvas& frame = *document.Frames[i];
+    TransposeBytes(frame[box.Left] + box.Top, frame.Height(), rows, box.Width(), box.Width(),
+                   box.Height());
+    image.Size = raw;
+
+    const std::size_t encoded =
+        EncodeRunLengthBelow(rows, box.Width(), box.Height(), raw, runLength.data());
+    if (encoded > 0) {
+      std::memcpy(rows, runLength.data(), encoded);
+      data.Bytes.resize(image.Offset + encoded);
+      image.Size = encoded;
+      image.Compression = kShpCompressionRunLength;
+    }
+  }
+  return data;
 }
 
-// The file header and the image headers of the encoded images, their data laid out back to back
-// after the headers in frame order.
-std::vector<uint8_t> HeaderBytes(const TShpDocumentView& document,
-                                 const std::vector<TEncodedImage>& images) {
-  const std::size_t n = images.size();
-  uint64_t size = kShpHeaderSize + kShpImageHeaderSize * n;
-  for (const TEncodedImage& image : images) size += image.Data.size();
+// The file header and the image headers, each image's data laid out after them in frame order.
+std::vector<uint8_t> HeaderBytes(const TShpDocumentView& document, const TCompressedData& data) {
+  const std::size_t n = data.Images.size();
+  const uint64_t headersSize = kShpHeaderSize + kShpImageHeaderSize * n;
+  const uint64_t size = headersSize + data.Bytes.size();
   if (size > kShpMaxFileSize) {
     std::ostringstream why;
     why << "the file would be " << size << " bytes long, and an SHP (TS) file cannot address more "
         << "than " << kShpMaxFileSize << " bytes.";
     throw ERangeError(why.str());
   }
-  std::vector<uint8_t> headers(kShpHeaderSize + kShpImageHeaderSize * n, 0);
+  std::vector<uint8_t> headers(headersSize, 0);
   WriteInt16(headers.data() + 2, document.Width);
   WriteInt16(headers.data() + 4, document.Height);
   WriteInt16(headers.data() + 6, static_cast<int32_t>(n));
-  uint64_t next = headers.size();
   for (std::size_t i = 0; i < n; ++i) {
-    const TEncodedImage& image = images[i];
+    const TImagePlace& image = data.Images[i];
     uint8_t* header = headers.data() + kShpHeaderSize + kShpImageHeaderSize * i;
     WriteInt16(header + 0, image.Box.X);
     WriteInt16(header + 2, image.Box.Y);
     WriteInt16(header + 4, image.Box.CX);
     WriteInt16(header + 6, image.Box.CY);
     WriteInt32(header + 8, image.Compression);
-    WriteInt32(header + 20, static_cast<int64_t>(next));
-    next += image.Data.size();
+    WriteInt32(header + 20, static_cast<int64_t>(headersSize + image.Offset));
   }
   return headers;
 }
@@ -127,35 +171,36 @@ std::vector<uint8_t> HeaderBytes(const TShpDocumentView& document,
 }  // namespace
 
 std::vector<TEncodedImage> EncodeFramesCompressed(const TShpDocumentView& document) {
-  CheckStorable(document);
+  const TCompressedData data = CompressFrames(document);
   std::vector<TEncodedImage> images;
-  images.reserve(document.Frames.size());
-  std::vector<uint8_t> rows;
-  for (const T_SHP_Canvas* frame : document.Frames)
-    images.push_back(EncodeFrame(frame, document, rows));
+  for (const TImagePlace& place : data.Images) {
+    TEncodedImage& image = images.emplace_back();
+    image.Box = place.Box;
+    image.Compression = place.Compression;
+    const auto from = data.Bytes.begin() + static_cast<std::ptrdiff_t>(place.Offset);
+    image.Data.assign(from, from + static_cast<std::ptrdiff_t>(place.Size));
+  }
   return images;
 }
 
 std::vector<uint8_t> BuildCompressedShpBytes(const TShpDocumentView& document) {
-  const std::vector<TEncodedImage> images = EncodeFramesCompressed(document);
-  std::vector<uint8_t> bytes = HeaderBytes(document, images);
-  for (const TEncodedImage& image : images)
-    bytes.insert(bytes.end(), image.Data.begin(), image.Data.end());
+  const TCompressedData data = CompressFrames(document);
+  std::vector<uint8_t> bytes = HeaderBytes(document, data);
+  bytes.insert(bytes.end(), data.Bytes.begin(), data.Bytes.end());
   return bytes;
 }
 
 void SaveCompressedShpFile(const std::string& path, const TShpDocumentView& document) {
-  std::vector<TEncodedImage> images;
+  TCompressedData data;
   std::vector<uint8_t> headers;
   try {
-    images = EncodeFramesCompressed(document);
-    headers = HeaderBytes(document, images);
+    data = CompressFrames(document);
+    headers = HeaderBytes(document, data);
   } catch (const ERangeError& refusal) {
     throw ERangeError("Cannot save \"" + path + "\": " + refusal.what());
   }
   ReplaceFileSafely(path, [&](const TByteSink& write) {
     write(headers.data(), headers.size());
-    for (const TEncodedImage& image : images)
-      if (!image.Data.empty()) write(image.Data.data(), image.Data.size());
+    if (!data.Bytes.empty()) write(data.Bytes.data(), data.Bytes.size());
   });
 }
