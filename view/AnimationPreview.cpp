@@ -1,0 +1,35 @@
+#include "view/AnimationPreview.h"
+
+#include <algorithm>
+
+namespace {
+constexpr uint8_t kShadowIndex = 1;
+
+uint8_t IndexAt(const T_SHP_Canvas* canvas, int x, int y) {
+  if (!canvas || x >= canvas->Width() || y >= canvas->Height()) return 0;
+  return (*canvas)[x][y];
+}
+}  // namespace
+
+void RenderAnimationPicture(const T_SHP_Canvas& frame, const T_SHP_Canvas* shadow,
+                            const TScreenTable& colours, TScreenPixel backdrop, int width,
+                            int height, int zoom, TScreenPixel* dest,
+                            std::ptrdiff_t strideInPixels) {
+  if (zoom < 1) return;
+  for (int y = 0; y < height; ++y) {
+    TScreenPixel* row = dest + static_cast<std::ptrdiff_t>(y) * zoom * strideInPixels;
+    for (int x = 0; x < width; ++x) {
+      TScreenPixel pixel = backdrop;
+      if (IndexAt(shadow, x, y) == kShadowIndex) pixel = Darkened(pixel);
+      const uint8_t index = IndexAt(&frame, x, y);
+      if (index == kShadowIndex)
+        pixel = Darkened(pixel);
+      else if (index != 0)
+        pixel = colours[index];
+      std::fill_n(row + static_cast<std::ptrdiff_t>(x) * zoom, zoom, pixel);
+    }
+    // The other rows of the cells are copies of the first.
+    for (int r = 1; r < zoom; ++r)
+      std::copy_n(row, static_cast<std::ptrdiff_t>(width) * zoom, row + r * strideInPixels);
+  }
+}

@@ -1,0 +1,21 @@
+#pragma once
+// One picture of the animation preview: a frame drawn as the game composites a unit over the
+// ground. The ground is a plain backdrop colour; a shadow frame beneath darkens it where it holds
+// the shadow index (1); the frame on top covers it with its colours, except where it is
+// transparent (0), which shows what lies beneath, and where it holds the shadow index itself,
+// which darkens what lies beneath.
+#include <cstddef>
+
+#include "shp/Canvas.h"
+#include "view/FrameRender.h"
+
+// What lies beneath under the shadow index: each component halved.
+constexpr TScreenPixel Darkened(TScreenPixel c) { return 0xFF000000u | ((c >> 1) & 0x7F7F7Fu); }
+
+// Renders the first width x height pixels of frame (over shadow, when not null) at zoom into
+// dest: a row-major block of width * zoom by height * zoom pixels, strideInPixels apart from row
+// to row. Pixels beyond a canvas that is smaller than width x height count as transparent.
+void RenderAnimationPicture(const T_SHP_Canvas& frame, const T_SHP_Canvas* shadow,
+                            const TScreenTable& colours, TScreenPixel backdrop, int width,
+                            int height, int zoom, TScreenPixel* dest,
+                            std::ptrdiff_t strideInPixels);
