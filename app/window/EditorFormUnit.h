@@ -13,6 +13,9 @@
 //   EditorPaletteConfig.cpp LoadPaletteConfig, cboPaletteClick
 //   EditorPaletteView.cpp   cnvPalettePaint, cnvPaletteMouseUp, SetActiveColour
 //   EditorFrameView.cpp     RefreshView, imgEditPaint, zoom and frame steps
+// and, beyond the designed window, each used only through its own menu:
+//   EditorPaletteFiles.cpp  the Palette menu: palettes opened from palette files
+//   EditorViewMenu.cpp      the View menu: remap colour, pixel grid, animation preview
 #include <QMainWindow>
 #include <QRect>
 #include <QString>
@@ -24,6 +27,7 @@
 #include "app/EditorPlatform.h"
 #include "document/UndoEntry.h"
 #include "palette/Colour.h"
+#include "palette/ColourTables.h"
 #include "shp/Canvas.h"
 
 class QAction;
@@ -38,6 +42,7 @@ class QScrollArea;
 class QToolButton;
 class TPaintBox;
 class TPanel;
+class TPreviewWindow;
 class TSpinEdit;
 class TSplitter;
 
@@ -206,6 +211,28 @@ class TSHPEditor : public QMainWindow {
 
   TEditorPlatform& Platform() { return platform_; }
 
+  // --- Beyond the design: the Palette and View menus
+  // ---------------------------------------------- Until one of their commands is used the window
+  // is exactly the designed one.
+  QMenu* Palette1 = nullptr;
+  QAction* OpenPaletteFile1 = nullptr;
+  QMenu* View1 = nullptr;
+  QMenu* RemapColour1 = nullptr;
+  std::vector<QAction*> RemapColourActions;  // None, then each colour of RemapColours()
+  QAction* PixelGrid1 = nullptr;
+  QAction* PreviewAnimation1 = nullptr;
+  TFileDialog PaletteDialog1;
+  int RemapColour = 0;  // 0 for none, else 1 + the colour's place in RemapColours()
+  bool PixelGrid = false;
+  void OpenPaletteFile1Click();
+  void SetRemapColour(int remap);
+  void PixelGrid1Click();
+  void PreviewAnimation1Click();
+  // Colours and Greys as the frame view, the palette grid and the preview show them: with the
+  // remap colour's ramp in place of indices 16 to 31 when one is chosen.
+  TColourTables ShownTables() const;
+  TPreviewWindow* Preview() const { return preview_; }
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 
@@ -248,6 +275,14 @@ class TSHPEditor : public QMainWindow {
   void WriteZoomReadout();
   // Zoom 1 with its read-out and buttons, as every load leaves it.
   void ResetZoom();
+  // --- beyond the design (EditorPaletteFiles.cpp, EditorViewMenu.cpp) ---
+  void BuildExtraMenus();
+  void BuildPaletteMenu();
+  // Loads the selector's current entry when it came from a palette file; false for a configured
+  // entry, which cboPaletteClick loads from the bundle as designed.
+  bool ChoosePaletteFileEntry();
+  std::vector<TColourTables> filePalettes_;  // the palette-file entries, in selector order
+  TPreviewWindow* preview_ = nullptr;
 };
 
 // The program entry after the application object exists: builds the window, runs FormCreate,

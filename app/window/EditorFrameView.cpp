@@ -8,6 +8,7 @@
 
 #include "app/Controls.h"
 #include "app/window/EditorFormUnit.h"
+#include "view/CellGrid.h"
 #include "view/FrameRender.h"
 
 namespace {
@@ -55,7 +56,8 @@ void TSHPEditor::imgEditPaint(QPainter& painter, const QRect& clip) {
     painter.fillRect(clip, Qt::black);
     return;
   }
-  const TScreenTable colours = ScreenTableOf(Colours);
+  const TColourTables shown = ShownTables();
+  const TScreenTable colours = ScreenTableOf(shown.Colours);
   TScreenTable greys{};
   TRenderSource source;
   source.Canvas = ActiveCanvas;
@@ -63,13 +65,16 @@ void TSHPEditor::imgEditPaint(QPainter& painter, const QRect& clip) {
   if (ShadowMode && PairedFrame >= 0 && PairedFrame < static_cast<int32_t>(Frames.size())) {
     const T_SHP_Canvas& paired = *Frames[PairedFrame];
     if (paired.Width() >= ActiveCanvas->Width() && paired.Height() >= ActiveCanvas->Height()) {
-      greys = ScreenTableOf(Greys);
+      greys = ScreenTableOf(shown.Greys);
       source.Backdrop = &paired;
       source.BackdropGreys = &greys;
     }
   }
   RenderCells(source, cells, Zoom, reinterpret_cast<TScreenPixel*>(image.bits()),
               image.bytesPerLine() / static_cast<int>(sizeof(TScreenPixel)));
+  if (PixelGrid)
+    DrawCellGrid(cells, Zoom, reinterpret_cast<TScreenPixel*>(image.bits()),
+                 image.bytesPerLine() / static_cast<int>(sizeof(TScreenPixel)));
   painter.drawImage(imageRect.topLeft(), image);
 }
 

@@ -25,8 +25,8 @@ TEST(AnimationPreview, FrameCoversTheGroundAndShadowIndicesDarkenIt) {
   const int zoom = 2, width = 6, height = 1;
   std::vector<TScreenPixel> picture(static_cast<std::size_t>(width * zoom * height * zoom + 3), 0);
   const std::ptrdiff_t stride = width * zoom + 3;  // a wider image than the picture
-  RenderAnimationPicture(frame, &shadow, colours, ground, width, height, zoom, picture.data(),
-                         stride);
+  RenderAnimationPicture(frame, &shadow, colours, ground, {0, 0, width - 1, height - 1}, zoom,
+                         picture.data(), stride);
   const TScreenPixel expected[] = {ground,      Darkened(ground), colours[40],
                                    colours[41], Darkened(ground), Darkened(ground)};
   for (int x = 0; x < width * zoom; ++x)
@@ -34,8 +34,9 @@ TEST(AnimationPreview, FrameCoversTheGroundAndShadowIndicesDarkenIt) {
       EXPECT_EQ(picture[static_cast<std::size_t>(y * stride + x)], expected[x / zoom])
           << "(" << x << ", " << y << ")";
 
-  // Without a shadow frame the ground shows wherever the frame is transparent.
-  RenderAnimationPicture(frame, nullptr, colours, ground, width, height, 1, picture.data(), stride);
-  EXPECT_EQ(picture[1], ground);
-  EXPECT_EQ(picture[5], ground);
+  // Without a shadow frame the ground shows wherever the frame is transparent; a range that starts
+  // inside the frame puts its first cell at the block's top left.
+  RenderAnimationPicture(frame, nullptr, colours, ground, {1, 0, 5, 0}, 1, picture.data(), stride);
+  const TScreenPixel alone[] = {ground, colours[40], colours[41], Darkened(ground), ground};
+  for (int x = 0; x < 5; ++x) EXPECT_EQ(picture[static_cast<std::size_t>(x)], alone[x]) << x;
 }
