@@ -6,19 +6,20 @@ namespace {
 constexpr uint8_t kShadowIndex = 1;
 
 uint8_t IndexAt(const T_SHP_Canvas* canvas, int x, int y) {
-  if (!canvas || x >= canvas->Width() || y >= canvas->Height()) return 0;
+  if (!canvas || x < 0 || y < 0 || x >= canvas->Width() || y >= canvas->Height()) return 0;
   return (*canvas)[x][y];
 }
 }  // namespace
 
 void RenderAnimationPicture(const T_SHP_Canvas& frame, const T_SHP_Canvas* shadow,
-                            const TScreenTable& colours, TScreenPixel backdrop, int width,
-                            int height, int zoom, TScreenPixel* dest,
+                            const TScreenTable& colours, TScreenPixel backdrop,
+                            const TCellRange& range, int zoom, TScreenPixel* dest,
                             std::ptrdiff_t strideInPixels) {
-  if (zoom < 1) return;
-  for (int y = 0; y < height; ++y) {
-    TScreenPixel* row = dest + static_cast<std::ptrdiff_t>(y) * zoom * strideInPixels;
-    for (int x = 0; x < width; ++x) {
+  if (zoom < 1 || range.IsEmpty()) return;
+  const int width = range.Columns();
+  for (int y = range.Y0; y <= range.Y1; ++y) {
+    TScreenPixel* row = dest + static_cast<std::ptrdiff_t>(y - range.Y0) * zoom * strideInPixels;
+    for (int x = range.X0; x <= range.X1; ++x) {
       TScreenPixel pixel = backdrop;
       if (IndexAt(shadow, x, y) == kShadowIndex) pixel = Darkened(pixel);
       const uint8_t index = IndexAt(&frame, x, y);
@@ -26,7 +27,7 @@ void RenderAnimationPicture(const T_SHP_Canvas& frame, const T_SHP_Canvas* shado
         pixel = Darkened(pixel);
       else if (index != 0)
         pixel = colours[index];
-      std::fill_n(row + static_cast<std::ptrdiff_t>(x) * zoom, zoom, pixel);
+      std::fill_n(row + static_cast<std::ptrdiff_t>(x - range.X0) * zoom, zoom, pixel);
     }
     // The other rows of the cells are copies of the first.
     for (int r = 1; r < zoom; ++r)

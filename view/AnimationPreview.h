@@ -12,10 +12,11 @@
 // What lies beneath under the shadow index: each component halved.
 constexpr TScreenPixel Darkened(TScreenPixel c) { return 0xFF000000u | ((c >> 1) & 0x7F7F7Fu); }
 
-// Renders the first width x height pixels of frame (over shadow, when not null) at zoom into
-// dest: a row-major block of width * zoom by height * zoom pixels, strideInPixels apart from row
-// to row. Pixels beyond a canvas that is smaller than width x height count as transparent.
+// Renders the cells of range of frame (over shadow, when not null), each zoom x zoom screen
+// pixels, into dest: a row-major block of range.Columns() * zoom by range.Rows() * zoom pixels,
+// strideInPixels apart from row to row, whose first pixel is the top left of cell (X0, Y0).
+// Pixels beyond a canvas smaller than the range count as transparent.
 void RenderAnimationPicture(const T_SHP_Canvas& frame, const T_SHP_Canvas* shadow,
-                            const TScreenTable& colours, TScreenPixel backdrop, int width,
-                            int height, int zoom, TScreenPixel* dest,
+                            const TScreenTable& colours, TScreenPixel backdrop,
+                            const TCellRange& range, int zoom, TScreenPixel* dest,
                             std::ptrdiff_t strideInPixels);
