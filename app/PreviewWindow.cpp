@@ -178,10 +178,10 @@ void TPreviewWindow::PaintPicture(QPainter& painter, const QRect& clip) {
     UpdateControls();
   // Only the cells that meet the clip: at a high zoom a large frame is far bigger than the
   // window.
-  const TCellRange cells = CellRangeForClip(clip.x(), clip.y(), clip.x() + clip.width(),
-                                            clip.y() + clip.height(), zoom, width, height);
+  const TRect cells = CellRangeForClip(
+      {clip.x(), clip.y(), clip.x() + clip.width(), clip.y() + clip.height()}, zoom, width, height);
   if (cells.IsEmpty() || !frames[static_cast<std::size_t>(step.Frame)]) return;
-  QImage picture(cells.Columns() * zoom, cells.Rows() * zoom, QImage::Format_RGB32);
+  QImage picture(cells.Width() * zoom, cells.Height() * zoom, QImage::Format_RGB32);
   if (picture.isNull()) return;
   const TScreenTable colours = ScreenTableOf(editor_.ShownTables().Colours);
   const T_SHP_Canvas* shadow = step.Shadow >= 0 && step.Shadow < static_cast<int>(frames.size())
@@ -190,5 +190,5 @@ void TPreviewWindow::PaintPicture(QPainter& painter, const QRect& clip) {
   RenderAnimationPicture(*frames[static_cast<std::size_t>(step.Frame)], shadow, colours, kGround,
                          cells, zoom, reinterpret_cast<TScreenPixel*>(picture.bits()),
                          picture.bytesPerLine() / static_cast<int>(sizeof(TScreenPixel)));
-  painter.drawImage(cells.X0 * zoom, cells.Y0 * zoom, picture);
+  painter.drawImage(cells.Left * zoom, cells.Top * zoom, picture);
 }

@@ -23,14 +23,14 @@ uint8_t Shaded(uint8_t component, int k) {
 std::span<const TRemapColour> RemapColours() { return kRemapColours; }
 
 TColor RemapShade(TColor base, int index) {
-  if (index < kFirstRemapIndex || index > kLastRemapIndex) return base;
-  const int k = index - kFirstRemapIndex;
+  if (!IsRemapIndex(index)) return base;
+  const int k = index - kRemapFirst;
   return RGBColour(Shaded(RedOf(base), k), Shaded(GreenOf(base), k), Shaded(BlueOf(base), k));
 }
 
 TColourTables WithRemap(const TColourTables& tables, TColor base) {
   TColourTables shown = tables;
-  for (int i = kFirstRemapIndex; i <= kLastRemapIndex; ++i) {
+  for (int i = kRemapFirst; i <= kRemapLast; ++i) {
     const TColor c = RemapShade(base, i);
     shown.Colours[static_cast<std::size_t>(i)] = c;
     shown.Greys[static_cast<std::size_t>(i)] = GreyColour(RedOf(c), GreenOf(c), BlueOf(c));

@@ -5,10 +5,8 @@
 #include <span>
 #include <string>
 
+#include "base/PaletteIndex.h"
 #include "palette/ColourTables.h"
-
-inline constexpr int kFirstRemapIndex = 16;
-inline constexpr int kLastRemapIndex = 31;
 
 struct TRemapColour {
   const char* Name;  // with the access key marked by '&', as a menu shows it

@@ -15,26 +15,24 @@
 
 namespace {
 
-constexpr int32_t kMaxFrames = std::numeric_limits<int16_t>::max();
 constexpr int kLongestZeroRun = 255;
 
 bool Fits16(int32_t value) {
-  return value >= std::numeric_limits<int16_t>::min() &&
-         value <= std::numeric_limits<int16_t>::max();
+  return value >= std::numeric_limits<int16_t>::min() && value <= kShpFieldLimit;
 }
 
 void CheckStorable(const TShpDocumentView& document) {
-  if (document.Frames.size() > static_cast<std::size_t>(kMaxFrames)) {
+  if (document.Frames.size() > static_cast<std::size_t>(kShpFieldLimit)) {
     std::ostringstream why;
     why << "the sprite has " << document.Frames.size() << " frames; an SHP (TS) file holds at most "
-        << kMaxFrames << ".";
+        << kShpFieldLimit << ".";
     throw ERangeError(why.str());
   }
   if (!Fits16(document.Width) || !Fits16(document.Height)) {
     std::ostringstream why;
     why << "its frames are " << document.Width << " x " << document.Height
-        << " pixels; an SHP (TS) file holds frames of at most " << kMaxFrames << " x " << kMaxFrames
-        << ".";
+        << " pixels; an SHP (TS) file holds frames of at most " << kShpFieldLimit << " x "
+        << kShpFieldLimit << ".";
     throw ERangeError(why.str());
   }
 }
@@ -78,8 +76,8 @@ std::size_t EncodeRunLengthBelow(const uint8_t* rows, int cx, int cy, std::size_
 }
 
 struct TImagePlace {
-  TImageBox Box;
-  uint32_t Compression = 0;
+  TRect Box;
+  uint32_t Compression = kShpCompressionRaw;
   std::size_t Offset = 0;  // in TCompressedData::Bytes
   std::size_t Size = 0;
 };
@@ -93,13 +91,12 @@ struct TCompressedData {
 TCompressedData CompressFrames(const TShpDocumentView& document) {
   CheckStorable(document);
   TCompressedData data;
-  std::vector<TContentBox> boxes;
+  std::vector<TRect> boxes;
   boxes.reserve(document.Frames.size());
   std::size_t rawTotal = 0, widest = 0, largest = 0;
   for (const T_SHP_Canvas* frame : document.Frames) {
-    const TContentBox box =
-        frame ? ContentBounds(*frame, document.Width, document.Height) : TContentBox{};
-    boxes.push_back(box.IsEmpty() ? TContentBox{} : box);
+    const TRect box = frame ? ContentBounds(*frame, document.Width, document.Height) : TRect{};
+    boxes.push_back(box.IsEmpty() ? TRect{} : box);
     const std::size_t raw = static_cast<std::size_t>(boxes.back().Width()) *
                             static_cast<std::size_t>(boxes.back().Height());
     rawTotal += raw;
@@ -112,11 +109,11 @@ TCompressedData CompressFrames(const TShpDocumentView& document) {
 
   data.Images.reserve(boxes.size());
   for (std::size_t i = 0; i < boxes.size(); ++i) {
-    const TContentBox& box = boxes[i];
+    const TRect& box = boxes[i];
     TImagePlace& image = data.Images.emplace_back();
     image.Offset = data.Bytes.size();
     if (box.IsEmpty()) continue;
-    image.Box = {box.Left, box.Top, box.Width(), box.Height()};
+    image.Box = box;
 
     // The box row by row straight into place: the raw data, and what the lines are made from.
     const std::size_t raw =
@@ -152,18 +149,12 @@ std::vector<uint8_t> HeaderBytes(const TShpDocumentView& document, const TCompre
     throw ERangeError(why.str());
   }
   std::vector<uint8_t> headers(headersSize, 0);
-  WriteInt16(headers.data() + 2, document.Width);
-  WriteInt16(headers.data() + 4, document.Height);
-  WriteInt16(headers.data() + 6, static_cast<int32_t>(n));
+  WriteShpHeader(headers.data(), document.Width, document.Height, static_cast<int32_t>(n));
   for (std::size_t i = 0; i < n; ++i) {
     const TImagePlace& image = data.Images[i];
-    uint8_t* header = headers.data() + kShpHeaderSize + kShpImageHeaderSize * i;
-    WriteInt16(header + 0, image.Box.X);
-    WriteInt16(header + 2, image.Box.Y);
-    WriteInt16(header + 4, image.Box.CX);
-    WriteInt16(header + 6, image.Box.CY);
-    WriteInt32(header + 8, image.Compression);
-    WriteInt32(header + 20, static_cast<int64_t>(headersSize + image.Offset));
+    WriteShpImageHeader(headers.data() + ShpImageHeaderAt(i),
+                        TSHPImageFields::ForBox(image.Box, image.Compression,
+                                                static_cast<int64_t>(headersSize + image.Offset)));
   }
   return headers;
 }

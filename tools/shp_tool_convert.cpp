@@ -4,8 +4,8 @@
 
 #include <ostream>
 
+#include "document/SpriteFile.h"
 #include "shp/CompressedShpWriter.h"
-#include "shp/ShpWriter.h"
 #include "tools/shp_tool.h"
 
 const char* const kConvertHelp =
@@ -43,17 +43,16 @@ int RunConvert(const TArguments& arguments, std::ostream& out) {
   const std::string& outFile = parsed.Positional[1];
 
   const long long inSize = FileSize(inFile);
-  const TLoadedSprite sprite(inFile);
-  TShpDocumentView document{sprite.Width(), sprite.Height(), {}};
-  for (int i = 0; i < sprite.FrameCount(); ++i) document.Frames.push_back(&sprite.Frame(i));
+  // The editor's own load and, for --raw, its own save.
+  const TSprite sprite = LoadSprite(inFile);
   if (compress)
-    SaveCompressedShpFile(outFile, document);
+    SaveCompressedShpFile(outFile, WriterViewOf(sprite));
   else
-    SaveShpFile(outFile, document);
+    SaveSprite(outFile, sprite);
 
-  const int count = sprite.FrameCount();
+  const int32_t count = sprite.FrameCount();
   out << "wrote " << outFile << ": " << count << (count == 1 ? " frame" : " frames") << " of "
-      << sprite.Width() << " x " << sprite.Height() << " pixels, "
+      << sprite.Width << " x " << sprite.Height << " pixels, "
       << (compress ? "each the smaller of raw and run-length" : "raw");
   const long long outSize = FileSize(outFile);
   if (inSize >= 0 && outSize >= 0) out << "; " << outSize << " bytes (" << inSize << " before)";

@@ -13,10 +13,9 @@
 constexpr TScreenPixel Darkened(TScreenPixel c) { return 0xFF000000u | ((c >> 1) & 0x7F7F7Fu); }
 
 // Renders the cells of range of frame (over shadow, when not null), each zoom x zoom screen
-// pixels, into dest: a row-major block of range.Columns() * zoom by range.Rows() * zoom pixels,
-// strideInPixels apart from row to row, whose first pixel is the top left of cell (X0, Y0).
+// pixels, into dest: a row-major block of range.Width() * zoom by range.Height() * zoom pixels,
+// strideInPixels apart from row to row, whose first pixel is the top left of cell (Left, Top).
 // Pixels beyond a canvas smaller than the range count as transparent.
 void RenderAnimationPicture(const T_SHP_Canvas& frame, const T_SHP_Canvas* shadow,
-                            const TScreenTable& colours, TScreenPixel backdrop,
-                            const TCellRange& range, int zoom, TScreenPixel* dest,
-                            std::ptrdiff_t strideInPixels);
+                            const TScreenTable& colours, TScreenPixel backdrop, const TRect& range,
+                            int zoom, TScreenPixel* dest, std::ptrdiff_t strideInPixels);

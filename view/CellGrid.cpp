@@ -8,16 +8,15 @@ TScreenPixel CellGridShade(TScreenPixel c) {
   return 0xFF000000u | (toward(r) << 16) | (toward(g) << 8) | toward(b);
 }
 
-void DrawCellGrid(const TCellRange& range, int zoom, TScreenPixel* dest,
-                  std::ptrdiff_t strideInPixels) {
+void DrawCellGrid(const TRect& range, int zoom, TScreenPixel* dest, std::ptrdiff_t strideInPixels) {
   if (range.IsEmpty() || zoom < kCellGridMinimumZoom) return;
-  const int width = range.Columns() * zoom;
-  const int height = range.Rows() * zoom;
+  const int width = range.Width() * zoom;
+  const int height = range.Height() * zoom;
   // The first column of the block is a line unless it is the frame's own left edge.
-  const int firstColumnLine = range.X0 > 0 ? 0 : zoom;
+  const int firstColumnLine = range.Left > 0 ? 0 : zoom;
   for (int y = 0; y < height; ++y) {
     TScreenPixel* row = dest + y * strideInPixels;
-    const bool rowLine = y % zoom == 0 && range.Y0 + y / zoom > 0;
+    const bool rowLine = y % zoom == 0 && range.Top + y / zoom > 0;
     if (rowLine) {
       for (int x = 0; x < width; ++x) row[x] = CellGridShade(row[x]);
     } else {

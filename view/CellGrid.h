@@ -14,7 +14,6 @@ inline constexpr int kCellGridMinimumZoom = 4;
 TScreenPixel CellGridShade(TScreenPixel c);
 
 // Draws the lines of the cells of range into dest, laid out as RenderCells writes them (the top
-// left pixel is that of cell (X0, Y0), strideInPixels apart from row to row). Nothing below
+// left pixel is that of cell (Left, Top), strideInPixels apart from row to row). Nothing below
 // kCellGridMinimumZoom.
-void DrawCellGrid(const TCellRange& range, int zoom, TScreenPixel* dest,
-                  std::ptrdiff_t strideInPixels);
+void DrawCellGrid(const TRect& range, int zoom, TScreenPixel* dest, std::ptrdiff_t strideInPixels);

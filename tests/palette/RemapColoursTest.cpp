@@ -30,7 +30,7 @@ TEST(RemapColours, OnlyTheRemapEntriesChangeAndTheirGreysFollow) {
     SCOPED_TRACE(remap.Name);
     const TColourTables shown = WithRemap(tables, remap.Base);
     for (int i = 0; i < 256; ++i) {
-      if (i < kFirstRemapIndex || i > kLastRemapIndex) {
+      if (i < kRemapFirst || i > kRemapLast) {
         EXPECT_EQ(shown.Colours[i], tables.Colours[i]) << i;
         EXPECT_EQ(shown.Greys[i], tables.Greys[i]) << i;
         continue;
@@ -38,7 +38,7 @@ TEST(RemapColours, OnlyTheRemapEntriesChangeAndTheirGreysFollow) {
       const TColor c = RemapShade(remap.Base, i);
       EXPECT_EQ(shown.Colours[i], c) << i;
       EXPECT_EQ(shown.Greys[i], GreyColour(RedOf(c), GreenOf(c), BlueOf(c))) << i;
-      if (i > kFirstRemapIndex) {
+      if (i > kRemapFirst) {
         const TColor before = shown.Colours[i - 1];
         EXPECT_LT(GreyLevel(RedOf(c), GreenOf(c), BlueOf(c)),
                   GreyLevel(RedOf(before), GreenOf(before), BlueOf(before)))

@@ -148,10 +148,8 @@ TEST(CompressedShpWriter, StoresEachFrameInTheShortestForm) {
     frames.push_back(FrameWith(400, 8, 3, 2, c.rows));
     const std::vector<TEncodedImage> images = EncodeFramesCompressed(ViewOf(400, 8, frames));
     ASSERT_EQ(images.size(), 1u);
-    EXPECT_EQ(images[0].Box.X, 3);
-    EXPECT_EQ(images[0].Box.Y, 2);
-    EXPECT_EQ(images[0].Box.CX, static_cast<int>(c.rows[0].size()));
-    EXPECT_EQ(images[0].Box.CY, static_cast<int>(c.rows.size()));
+    EXPECT_EQ(images[0].Box, (TRect{3, 2, 3 + static_cast<int>(c.rows[0].size()),
+                                    2 + static_cast<int>(c.rows.size())}));
     EXPECT_EQ(images[0].Compression, c.compression);
     EXPECT_EQ(images[0].Data, c.data);
     ExpectReadsBackAs(BuildCompressedShpBytes(ViewOf(400, 8, frames)), 400, 8, frames);
@@ -190,10 +188,10 @@ TEST(CompressedShpWriter, ShippedRunLengthSpritesDoNotGrow) {
     const TFrames frames = RandomFrames(width, height, random);
     std::vector<TEncodedImage> shipped;
     for (const auto& frame : frames) {
-      const TContentBox box = ContentBounds(*frame, width, height);
+      const TRect box = ContentBounds(*frame, width, height);
       TEncodedImage image;
       if (!box.IsEmpty()) {
-        image.Box = {box.Left, box.Top, box.Width(), box.Height()};
+        image.Box = box;
         image.Compression = kShpCompressionRunLength;
         image.Data = EncodeRunLength(*frame, image.Box);
       }

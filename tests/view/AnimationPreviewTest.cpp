@@ -25,7 +25,7 @@ TEST(AnimationPreview, FrameCoversTheGroundAndShadowIndicesDarkenIt) {
   const int zoom = 2, width = 6, height = 1;
   std::vector<TScreenPixel> picture(static_cast<std::size_t>(width * zoom * height * zoom + 3), 0);
   const std::ptrdiff_t stride = width * zoom + 3;  // a wider image than the picture
-  RenderAnimationPicture(frame, &shadow, colours, ground, {0, 0, width - 1, height - 1}, zoom,
+  RenderAnimationPicture(frame, &shadow, colours, ground, {0, 0, width, height}, zoom,
                          picture.data(), stride);
   const TScreenPixel expected[] = {ground,      Darkened(ground), colours[40],
                                    colours[41], Darkened(ground), Darkened(ground)};
@@ -36,7 +36,7 @@ TEST(AnimationPreview, FrameCoversTheGroundAndShadowIndicesDarkenIt) {
 
   // Without a shadow frame the ground shows wherever the frame is transparent; a range that starts
   // inside the frame puts its first cell at the block's top left.
-  RenderAnimationPicture(frame, nullptr, colours, ground, {1, 0, 5, 0}, 1, picture.data(), stride);
+  RenderAnimationPicture(frame, nullptr, colours, ground, {1, 0, 6, 1}, 1, picture.data(), stride);
   const TScreenPixel alone[] = {ground, colours[40], colours[41], Darkened(ground), ground};
   for (int x = 0; x < 5; ++x) EXPECT_EQ(picture[static_cast<std::size_t>(x)], alone[x]) << x;
 }

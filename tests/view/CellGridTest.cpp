@@ -22,7 +22,7 @@ TEST(CellGrid, LinesLieBetweenCellsFromZoomFourOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE("zoom " + std::to_string(c.zoom) + " from (" + std::to_string(c.x0) + ", " +
                  std::to_string(c.y0) + ")");
-    const TCellRange range{c.x0, c.y0, c.x0 + 2, c.y0 + 1};
+    const TRect range{c.x0, c.y0, c.x0 + 3, c.y0 + 2};
     const int width = 3 * c.zoom, height = 2 * c.zoom;
     std::vector<TScreenPixel> block(static_cast<std::size_t>(width * height), cell);
     DrawCellGrid(range, c.zoom, block.data(), width);
