@@ -12,14 +12,14 @@
 #include <optional>
 #include <string_view>
 
+#include "base/FileDescriptor.h"
+#include "base/Quoted.h"
 #include "shp/Errors.h"
 
 namespace {
 
 constexpr int kEntries = 256;
 constexpr uint8_t kLargestSixBitValue = 63;
-
-std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
 std::string NamePart(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
@@ -30,36 +30,21 @@ std::string NamePart(const std::string& path) {
   throw EFormatError(Quoted(path) + " is not a palette file: " + why);
 }
 
-class TReadOnlyFile {
- public:
-  // Non-blocking, so that a named pipe given as a palette file is refused by the type check below
-  // instead of hanging the editor in open until something writes to it.
-  explicit TReadOnlyFile(const std::string& path)
-      : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {}
-  ~TReadOnlyFile() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  TReadOnlyFile(const TReadOnlyFile&) = delete;
-  TReadOnlyFile& operator=(const TReadOnlyFile&) = delete;
-  int Handle() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 [[noreturn]] void CannotRead(const std::string& path, const std::string& why) {
   throw EInOutError("Cannot read the palette file " + Quoted(path) + ": " + why);
 }
 
 std::vector<uint8_t> ReadWholeFile(const std::string& path) {
-  TReadOnlyFile file(path);
-  if (file.Handle() < 0) {
+  // Opened without blocking, so a named pipe given as a palette file is refused by the type check
+  // below instead of hanging the editor until something writes to it.
+  const TFileDescriptor file = TFileDescriptor::OpenForReading(path);
+  if (!file.IsOpen()) {
     const int reason = errno;
     throw EInOutError("Cannot open the palette file " + Quoted(path) + ": " +
                       std::strerror(reason));
   }
   struct stat info {};
-  if (::fstat(file.Handle(), &info) != 0) CannotRead(path, std::strerror(errno));
+  if (::fstat(file.Get(), &info) != 0) CannotRead(path, std::strerror(errno));
   if (S_ISDIR(info.st_mode)) CannotRead(path, std::strerror(EISDIR));
   if (!S_ISREG(info.st_mode)) CannotRead(path, "it is not a regular file");
   if (static_cast<uint64_t>(info.st_size) > kLargestPaletteFileBytes)
@@ -74,7 +59,7 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path) {
   std::vector<uint8_t> bytes(static_cast<std::size_t>(info.st_size) + 1);
   std::size_t got = 0;
   while (got < bytes.size()) {
-    const ssize_t n = ::read(file.Handle(), bytes.data() + got, bytes.size() - got);
+    const ssize_t n = ::read(file.Get(), bytes.data() + got, bytes.size() - got);
     if (n < 0) {
       if (errno == EINTR) continue;
       CannotRead(path, std::strerror(errno));
