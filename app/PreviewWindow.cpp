@@ -72,8 +72,7 @@ TPreviewWindow::TPreviewWindow(TSHPEditor& editor) : QWidget(&editor, Qt::Window
   // colour, another file) repaints them; the preview follows.
   editor_.imgEdit->installEventFilter(this);
   editor_.cnvPalette->installEventFilter(this);
-  // Ctrl+Z undoes in the editor from here too, spin boxes included.
-  addAction(editor_.Undo1);
+  // Ctrl+Z, the editor's Undo everywhere in the program, is not taken by the spin boxes here.
   (new TShortcutPassThrough(editor_.Undo1->shortcut(), this))->Watch(this);
   UpdateControls();
 }

@@ -7,7 +7,6 @@
 #include <QMenuBar>
 
 #include "app/Controls.h"
-#include "app/EditorApplication.h"
 #include "app/PathParts.h"
 #include "app/window/EditorFormUnit.h"
 #include "palette/PaletteFile.h"
@@ -18,7 +17,7 @@ void TSHPEditor::BuildPaletteMenu() {
   OpenPaletteFile1 = Palette1->addAction(QStringLiteral("&Open palette file..."));
   OpenPaletteFile1->setObjectName(QStringLiteral("OpenPaletteFile1"));
   connect(OpenPaletteFile1, &QAction::triggered, this,
-          [this] { RunHandler(platform_, [this] { OpenPaletteFile1Click(); }); });
+          [this] { RunGuarded([this] { OpenPaletteFile1Click(); }); });
 
   PaletteDialog1.Title = QStringLiteral("Open palette file");
   PaletteDialog1.Filter = QStringLiteral("Palette files|*.pal;*.gpl|All files|*.*");

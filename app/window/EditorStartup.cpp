@@ -23,7 +23,7 @@ void TSHPEditor::FormCreate() {
   ShadowMode = false;
   FrameCount = 0;
   MouseDown = false;
-  Tool = 0;
+  Tool = TTool::Brush;
   exeFolder_ = FolderOf(platform_.ExecutablePath());
   LoadPaletteConfig();
   OpenDialog1.InitialDir = exeFolder_;
@@ -33,8 +33,9 @@ void TSHPEditor::FormCreate() {
     return;
   }
   LoadSHP(OpenDialog1.FileName);
-  SetActiveColour(true, 16);
-  SetActiveColour(false, 0);
+  // The first remap colour paints with the left button; the right button erases.
+  SetActiveColour(true, kRemapFirst);
+  SetActiveColour(false, kTransparentIndex);
 }
 
 void TSHPEditor::Open1Click() {
@@ -53,7 +54,7 @@ bool TSHPEditor::FormCloseQuery() {
 void TSHPEditor::closeEvent(QCloseEvent* event) {
   // Refused until the question is answered: if asking fails, the window and its changes stay.
   event->ignore();
-  RunHandler(platform_, [&] {
+  RunGuarded([&] {
     if (FormCloseQuery()) event->accept();
   });
 }

@@ -7,7 +7,6 @@
 #include <QMenuBar>
 
 #include "app/Controls.h"
-#include "app/EditorApplication.h"
 #include "app/PreviewWindow.h"
 #include "app/window/EditorFormUnit.h"
 #include "palette/RemapColours.h"
@@ -29,22 +28,21 @@ void TSHPEditor::BuildExtraMenus() {
     action->setCheckable(true);
     action->setChecked(i == 0);
     remapGroup->addAction(action);
-    connect(action, &QAction::triggered, this, [this, i] {
-      RunHandler(platform_, [this, i] { SetRemapColour(static_cast<int>(i)); });
-    });
+    connect(action, &QAction::triggered, this,
+            [this, i] { RunGuarded([this, i] { SetRemapColour(static_cast<int>(i)); }); });
   }
 
   PixelGrid1 = View1->addAction(QStringLiteral("Pixel &grid"));
   PixelGrid1->setObjectName(QStringLiteral("PixelGrid1"));
   PixelGrid1->setCheckable(true);
   connect(PixelGrid1, &QAction::triggered, this,
-          [this] { RunHandler(platform_, [this] { PixelGrid1Click(); }); });
+          [this] { RunGuarded([this] { PixelGrid1Click(); }); });
 
   View1->addSeparator();
   PreviewAnimation1 = View1->addAction(QStringLiteral("&Preview animation..."));
   PreviewAnimation1->setObjectName(QStringLiteral("PreviewAnimation1"));
   connect(PreviewAnimation1, &QAction::triggered, this,
-          [this] { RunHandler(platform_, [this] { PreviewAnimation1Click(); }); });
+          [this] { RunGuarded([this] { PreviewAnimation1Click(); }); });
 }
 
 TColourTables TSHPEditor::ShownTables() const {

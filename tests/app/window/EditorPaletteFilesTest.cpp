@@ -9,7 +9,7 @@
 
 #include "app/Controls.h"
 #include "palette/ColourTables.h"
-#include "tests/app/support/EditorFixtureWindow.h"
+#include "tests/app/support/EditorWindow.h"
 #include "tests/palette/PaletteFixtures.h"
 
 namespace {
@@ -33,7 +33,7 @@ TColor GimpColour(int i) {
 
 // The window after start-up's palette step, with a frame of indices 5 on screen, one undo step in
 // its journal and a left swatch that took its colour from the start-up palette.
-struct TPaletteFileWindow : TEditorFixtureWindow {
+struct TPaletteFileWindow : TEditorWindow {
   explicit TPaletteFileWindow(bool configured) {
     Platform.Executable = QString::fromStdString(Folder.File("shp-editor"));
     if (configured) {
@@ -42,19 +42,19 @@ struct TPaletteFileWindow : TEditorFixtureWindow {
                        "[Palettes]\nDefaultBundleFile=palettes.dat\nBundleCount=2\nDefault=2\n"
                        "Meadow=1\nHarbour_Dusk=2\n");
     }
-    Editor->LoadPaletteConfig();
+    Editor.LoadPaletteConfig();
     ShowFrames({MakeCanvas(4, 3, [](int, int) { return 5; })});
-    Editor->SetActiveColour(true, 5);
-    Editor->PutPixel(0, 0, 6);
+    Editor.SetActiveColour(true, 5);
+    Editor.PutPixel(0, 0, 6);
   }
   // Runs the menu command with the dialog answering `path` (nothing: cancel).
   void Open(const std::optional<std::string>& path) {
     Platform.FileDialogAnswers.push_back(
         path ? std::optional<QString>(QString::fromStdString(*path)) : std::nullopt);
-    Editor->OpenPaletteFile1->trigger();
+    Editor.OpenPaletteFile1->trigger();
   }
   QRgb GridPixelOf(int index) const {
-    const QImage grid = Editor->cnvPalette->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage grid = Editor.cnvPalette->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const int w = grid.width(), h = grid.height();
     return grid.pixel((index / 32) * w / 8 + w / 16, (index % 32) * h / 32 + h / 64);
   }
@@ -118,7 +118,7 @@ TEST(PaletteFiles, EveryKindJoinsTheSelectorAndLoadsAsAConfiguredPaletteDoes) {
     // Choosing among configured and opened entries, as a user does in the selector.
     w->cboPalette->setCurrentIndex(0);
     w->cboPaletteClick();
-    EXPECT_TRUE(HoldsBundlePalette(*w.Editor, 0));
+    EXPECT_TRUE(HoldsBundlePalette(w.Editor, 0));
     w->cboPalette->setCurrentIndex(w->cboPalette->count() - 1);
     w->cboPaletteClick();
     EXPECT_EQ(w->Colours[200], c.colour(static_cast<int>(c.added.size()) - 1, 200));

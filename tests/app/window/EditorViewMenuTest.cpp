@@ -10,7 +10,7 @@
 
 #include "app/PreviewWindow.h"
 #include "palette/RemapColours.h"
-#include "tests/app/support/EditorFixtureWindow.h"
+#include "tests/app/support/EditorWindow.h"
 #include "view/AnimationPreview.h"
 #include "view/CellGrid.h"
 
@@ -36,7 +36,7 @@ TColor RedBase() { return RemapColours()[0].Base; }
 }  // namespace
 
 TEST(ViewMenu, MenusFollowTheDesignedOnesWithAccessKeysAndStartOff) {
-  TEditorFixtureWindow w;
+  TEditorWindow w;
   const QList<QAction*> bar = w->MainMenu1->actions();
   const auto at = [&](QMenu* menu) { return bar.indexOf(menu->menuAction()); };
   EXPECT_GT(at(w->Palette1), at(w->Edit1));
@@ -70,7 +70,7 @@ TEST(ViewMenu, MenusFollowTheDesignedOnesWithAccessKeysAndStartOff) {
 }
 
 TEST(ViewMenu, RemapColourShowsARampInTheViewAndTheGridAndChangesNoPixel) {
-  TEditorFixtureWindow w;
+  TEditorWindow w;
   w.UseDistinctColours();
   // Column x holds index 14 + x: 14 and 15 below the remap range, 16 to 31 in it, 32 above.
   const T_SHP_Canvas frame = MakeCanvas(19, 2, [](int x, int) { return 14 + x; });
@@ -83,7 +83,7 @@ TEST(ViewMenu, RemapColourShowsARampInTheViewAndTheGridAndChangesNoPixel) {
   EXPECT_TRUE(w->RemapColourActions[1]->isChecked());
   EXPECT_FALSE(w->RemapColourActions[0]->isChecked());
   const QImage view = w.Grab();
-  const QImage grid = GridImage(*w.Editor);
+  const QImage grid = GridImage(w.Editor);
   for (int index = 14; index <= 32; ++index) {
     const bool remap = index >= 16 && index <= 31;
     const QRgb want = remap ? w.Rgb(RemapShade(RedBase(), index)) : w.ColourOf(index);
@@ -92,23 +92,23 @@ TEST(ViewMenu, RemapColourShowsARampInTheViewAndTheGridAndChangesNoPixel) {
   }
   // Display only: pixels, tables, swatch, journal and the unsaved state are untouched.
   EXPECT_EQ(*w->Frames[0], frame);
-  EXPECT_EQ(w->Colours[20], RGBColour(20, 235, 37));
+  EXPECT_EQ(w->Colours[20], TestColour(20));
   EXPECT_EQ(w->pnlColourLeft->Colour(), swatch);
   EXPECT_FALSE(w->Modified);
 
   w->RemapColourActions[0]->trigger();
   EXPECT_EQ(w.Grab().pixel(20 - 14, 0), w.ColourOf(20));
-  EXPECT_EQ(CellCentre(GridImage(*w.Editor), 20), w.ColourOf(20));
+  EXPECT_EQ(CellCentre(GridImage(w.Editor), 20), w.ColourOf(20));
 }
 
 TEST(ViewMenu, PixelGridDrawsLinesBetweenCellsFromZoomFour) {
-  TEditorFixtureWindow w;
+  TEditorWindow w;
   w.UseDistinctColours();
   const T_SHP_Canvas frame = MakeCanvas(5, 4, [](int x, int y) { return 40 + x + 10 * y; });
   w.ShowFrames({frame});
   const auto expectGrid = [&](int zoom, bool lines) {
     SCOPED_TRACE("zoom " + std::to_string(zoom) + (lines ? ", grid" : ", no grid"));
-    ZoomTo(*w.Editor, zoom);
+    ZoomTo(w.Editor, zoom);
     const QImage view = w.Grab();
     int wrong = 0;
     for (int sy = 0; sy < view.height(); ++sy)
@@ -139,7 +139,7 @@ TEST(ViewMenu, PixelGridDrawsLinesBetweenCellsFromZoomFour) {
 
 namespace {
 // The preview of the window, opened through the menu and paused, so steps come only from Step().
-TPreviewWindow& OpenPausedPreview(TEditorFixtureWindow& w) {
+TPreviewWindow& OpenPausedPreview(TEditorWindow& w) {
   w->PreviewAnimation1->trigger();
   TPreviewWindow* preview = w->Preview();
   EXPECT_NE(preview, nullptr);
@@ -157,7 +157,7 @@ QImage PictureOf(TPreviewWindow& preview) {
 // Two colour frames and their two shadows: the loop plays frame 1 over shadow 3, then frame 2 over
 // shadow 4, and each picture shows the ground, the shadow darkening it and the frame on top.
 TEST(ViewMenu, PreviewPlaysColourFramesOverTheirShadowsInOrder) {
-  TEditorFixtureWindow w;
+  TEditorWindow w;
   w.UseDistinctColours();
   const T_SHP_Canvas first =
       MakeCanvas(4, 2, [](int x, int y) { return x == 1 && y == 0 ? 50 : 0; });
@@ -195,7 +195,7 @@ TEST(ViewMenu, PreviewPlaysColourFramesOverTheirShadowsInOrder) {
 }
 
 TEST(ViewMenu, PreviewPlaysEveryFrameOfASpriteWithoutShadowsAndFollowsEdits) {
-  TEditorFixtureWindow w;
+  TEditorWindow w;
   w.UseDistinctColours();
   // The last frame holds an index above 1, so the second half is no shadow half.
   w.ShowFrames({MakeCanvas(3, 3, [](int, int) { return 70; }),
@@ -229,7 +229,7 @@ TEST(ViewMenu, PreviewPlaysEveryFrameOfASpriteWithoutShadowsAndFollowsEdits) {
 }
 
 TEST(ViewMenu, PreviewFollowsAnotherFileAndAnEmptyDocument) {
-  TEditorFixtureWindow w;
+  TEditorWindow w;
   w.UseDistinctColours();
   w.ShowFrames({MakeCanvas(3, 3, [](int, int) { return 5; }),
                 MakeCanvas(3, 3, [](int, int) { return 6; }),
