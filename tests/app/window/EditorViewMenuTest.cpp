@@ -256,3 +256,17 @@ TEST(ViewMenu, PreviewFollowsAnotherFileAndAnEmptyDocument) {
   EXPECT_EQ(preview.lblFrame->text(), QStringLiteral("no frames"));
   preview.Step();  // nothing to step through
 }
+
+// Ctrl+Z typed in the preview's rate box undoes in the editor, as from any control of the window.
+TEST(ViewMenu, CtrlZInThePreviewUndoesTheLastChange) {
+  TEditorWindow w(3, 3);
+  w->PutPixel(1, 1, 9);
+  TPreviewWindow& preview = OpenPausedPreview(w);
+  preview.activateWindow();
+  QApplication::setActiveWindow(&preview);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+  preview.spnRate->setFocus();
+  QTest::keyClick(preview.spnRate, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(w.At(1, 1), 0);
+  EXPECT_EQ(preview.spnRate->value(), TPreviewWindow::kDefaultRate);
+}
