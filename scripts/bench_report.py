@@ -20,6 +20,12 @@ CASES = [
     ("decode: those frames from memory", "BM_Decode/real_time", "BM_DecodeBaseline/real_time",
      None),
     ("save: the same document", "BM_Save/real_time", "BM_SaveBaseline/real_time", 3.0),
+    # shp-tool convert --compress of that document, against its raw save (convert --raw, the
+    # bytes of Save As), and against reading its pixels and writing the compressed file's size.
+    ("convert --compress: the same document", "BM_ConvertCompress/real_time",
+     "BM_ConvertRaw/real_time", None),
+    ("  against reading and writing its bytes", "BM_ConvertCompress/real_time",
+     "BM_ConvertCompressBaseline/real_time", 3.0),
     ("fill vs memset: 2048 x 2048", "BM_Fill/2048/manual_time", "BM_Memset/real_time", 25.0),
     ("  the walk alone, without the window", "BM_FillWalk/real_time", "BM_Memset/real_time",
      None),
@@ -165,7 +171,9 @@ def main():
           "the paint rows measure on their own.")
     print("Baselines: load = reading the file plus writing its canvas bytes; decode = copying the "
           "file's bytes in memory plus copying its canvas bytes; save = writing a "
-          "buffer of the saved file's size with the same flushes; fill = memset of the frame's "
+          "buffer of the saved file's size with the same flushes; convert --compress = the raw "
+          "save of the same document, then a copy of its canvas bytes plus a buffer of the "
+          "compressed file's size written with the same flushes; fill = memset of the frame's "
           "bytes (each pixel written once); undo and redo = memcpy of the frame's bytes (each "
           "pixel read and written once); fill per pixel = the same fill of a 256 x 256 frame, "
           "per pixel; fill memory = the frame's bytes; paint = "

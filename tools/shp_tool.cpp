@@ -16,7 +16,8 @@ const char* const kUsage =
     "Commands:\n"
     "  info FILE [--json]                                 describe the file and its images\n"
     "  export FILE OUTDIR [--palette BUNDLE [--index N]]  write each frame as an indexed PNG\n"
-    "  import OUTFILE PNG... [--palette BUNDLE]           make a sprite of PNGs\n"
+    "  import OUTFILE PNG... [--palette BUNDLE] [--compress]  make a sprite of PNGs\n"
+    "  convert IN OUT [--compress | --raw]                write a sprite again, raw or compressed\n"
     "\n"
     "Run 'shp-tool COMMAND --help' for the details of a command.\n"
     "Exit status: 0 success, 1 usage error, 2 an input could not be read or an output written.\n";
@@ -31,6 +32,7 @@ const TCommand kCommands[] = {
     {"info", RunInfo, &kInfoHelp},
     {"export", RunExport, &kExportHelp},
     {"import", RunImport, &kImportHelp},
+    {"convert", RunConvert, &kConvertHelp},
 };
 
 // Every failure is one line, so a script can show it as it is.

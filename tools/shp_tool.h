@@ -27,10 +27,12 @@ using TArguments = std::vector<std::string>;
 int RunInfo(const TArguments& arguments, std::ostream& out);
 int RunExport(const TArguments& arguments, std::ostream& out);
 int RunImport(const TArguments& arguments, std::ostream& out);
+int RunConvert(const TArguments& arguments, std::ostream& out);
 
 extern const char* const kInfoHelp;
 extern const char* const kExportHelp;
 extern const char* const kImportHelp;
+extern const char* const kConvertHelp;
 
 // True when --help is among the arguments, before any "--".
 bool AsksForHelp(const TArguments& arguments);

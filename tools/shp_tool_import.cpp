@@ -7,13 +7,14 @@
 #include "base/Quoted.h"
 #include "document/SpriteFile.h"
 #include "png/PngImage.h"
+#include "shp/CompressedShpWriter.h"
 #include "shp/Errors.h"
 #include "shp/MemoryGuard.h"
 #include "shp/ShpLayout.h"
 #include "tools/shp_tool.h"
 
 const char* const kImportHelp =
-    "Usage: shp-tool import OUTFILE PNG... [--palette BUNDLE [--index N]]\n"
+    "Usage: shp-tool import OUTFILE PNG... [--palette BUNDLE [--index N]] [--compress]\n"
     "Makes the SHP (TS) sprite OUTFILE with one frame per PNG, in the order given. All PNGs must\n"
     "have the same size. The pixel values of an indexed-colour (palette) image become the frame's\n"
     "palette indices as they are (its colours are not used). The file is written exactly as the\n"
@@ -24,10 +25,13 @@ const char* const kImportHelp =
     "                    pixel becomes the nearest colour of a palette of the bundle file BUNDLE,\n"
     "                    a fully transparent one index 0; the shadow (1) and remap (16 to 31)\n"
     "                    indices are used only for their exact colours\n"
-    "  --index N         the palette at position N of the bundle, counting from 0 (default 0)\n";
+    "  --index N         the palette at position N of the bundle, counting from 0 (default 0)\n"
+    "  --compress        store each frame in whichever of raw and run-length data is smaller\n"
+    "                    instead (the pixels read back the same)\n";
 
 int RunImport(const TArguments& arguments, std::ostream& out) {
-  const TParsedArguments parsed = ParseArguments(arguments, {}, {"--palette", "--index"});
+  const TParsedArguments parsed =
+      ParseArguments(arguments, {"--compress"}, {"--palette", "--index"});
   if (parsed.Positional.size() < 2)
     throw EUsageError("import takes an OUTFILE and at least one PNG");
   const std::optional<std::array<TColor, 256>> palette = ChosenPalette(parsed);
@@ -68,7 +72,10 @@ int RunImport(const TArguments& arguments, std::ostream& out) {
     if (sprite.Frames.back()->Width() != width || sprite.Frames.back()->Height() != height)
       throw EPngError(Quoted(png) + " changed while it was being read.");
   }
-  SaveSprite(outFile, sprite);
+  if (parsed.Has("--compress"))
+    SaveCompressedShpFile(outFile, WriterViewOf(sprite));
+  else
+    SaveSprite(outFile, sprite);
   const int32_t count = sprite.FrameCount();
   out << "wrote " << outFile << ": " << count << (count == 1 ? " frame" : " frames") << " of "
       << width << " x " << height << " pixels\n";

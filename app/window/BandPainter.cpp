@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "view/CellGrid.h"
+
 namespace {
 
 // What one band's image may take: well inside the cache of one core, however wide the view.
@@ -14,7 +16,7 @@ constexpr int kRowStep = 16;
 }  // namespace
 
 bool TBandPainter::Draw(QPainter& painter, const TRenderSource& source, const TRect& cells,
-                        int zoom) {
+                        int zoom, bool grid) {
   if (cells.IsEmpty() || zoom < 1) return true;
   const int width = cells.Width() * zoom;
   const int64_t cellRowBytes = int64_t{width} * zoom * static_cast<int>(sizeof(TScreenPixel));
@@ -32,6 +34,8 @@ bool TBandPainter::Draw(QPainter& painter, const TRenderSource& source, const TR
     band.Top = top;
     band.Bottom = std::min(cells.Bottom, top + rows);
     RenderCells(source, band, zoom, reinterpret_cast<TScreenPixel*>(band_.bits()), stride);
+    // The grid knows where the frame's edges are from the band's own cells.
+    if (grid) DrawCellGrid(band, zoom, reinterpret_cast<TScreenPixel*>(band_.bits()), stride);
     painter.drawImage(QPoint(cells.Left * zoom, top * zoom), band_,
                       QRect(0, 0, width, band.Height() * zoom));
   }

@@ -13,9 +13,10 @@ class QPainter;
 class TBandPainter {
  public:
   // Renders `cells` of `source`, each zoom x zoom view pixels, and draws them with cell
-  // (Left, Top) at view position (Left * zoom, Top * zoom). False, with nothing drawn, when no
-  // image could be had for a band.
-  bool Draw(QPainter& painter, const TRenderSource& source, const TRect& cells, int zoom);
+  // (Left, Top) at view position (Left * zoom, Top * zoom), with the pixel grid over them when
+  // `grid` is set. False, with nothing drawn, when no image could be had for a band.
+  bool Draw(QPainter& painter, const TRenderSource& source, const TRect& cells, int zoom,
+            bool grid = false);
 
  private:
   QImage band_;

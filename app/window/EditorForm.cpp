@@ -117,6 +117,7 @@ TSHPEditor::TSHPEditor(TEditorPlatform& platform, QWidget* parent)
   BuildMenu();
   BuildControls();
   ConnectHandlers();
+  BuildExtraMenus();
 
   OpenDialog1.Title = QStringLiteral("Open SHP file");
   OpenDialog1.Filter = kFilter;

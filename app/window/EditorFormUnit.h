@@ -14,11 +14,13 @@
 //   EditorPaletteView.cpp   cnvPalettePaint, cnvPaletteMouseUp, SetActiveColour
 //   EditorFrameView.cpp     RefreshView, imgEditPaint, zoom and frame steps
 //   EditorInvariants.cpp    BrokenInvariant, the check after every handler
-// Beyond the designed window, each in a file of its own:
+// Beyond the designed window, each in a file of its own and used only through its own menu or key:
 //   EditorFrameCommands.cpp the Sprite menu: insert, duplicate, delete and move frames
 //   EditorFramePngs.cpp     the Sprite menu: frames from and to PNG files
 //   EditorSave.cpp          Ctrl+S, saving again to the document's own file
 //   EditorStartFile.cpp     a file named on the command line, opened at start-up
+//   EditorPaletteFiles.cpp  the Palette menu: palettes opened from palette files
+//   EditorViewMenu.cpp      the View menu: remap colour, pixel grid, animation preview
 #include <QMainWindow>
 #include <QRect>
 #include <QString>
@@ -35,6 +37,7 @@
 #include "base/Rect.h"
 #include "document/UndoEntry.h"
 #include "palette/Colour.h"
+#include "palette/ColourTables.h"
 #include "shp/Canvas.h"
 
 class QAction;
@@ -50,6 +53,7 @@ class QToolButton;
 class TFrameReplacement;
 class TPaintBox;
 class TPanel;
+class TPreviewWindow;
 class TSpinEdit;
 class TSplitter;
 
@@ -265,6 +269,27 @@ class TSHPEditor : public QMainWindow {
   // them all. Debug builds check it after every handler and stop at the first one that breaks it.
   std::string BrokenInvariant() const;
 
+  // --- Beyond the design: the Palette and View menus ----------------------------------------
+  // Until one of their commands is used the window is exactly the designed one.
+  QMenu* Palette1 = nullptr;
+  QAction* OpenPaletteFile1 = nullptr;
+  QMenu* View1 = nullptr;
+  QMenu* RemapColour1 = nullptr;
+  std::vector<QAction*> RemapColourActions;  // None, then each colour of RemapColours()
+  QAction* PixelGrid1 = nullptr;
+  QAction* PreviewAnimation1 = nullptr;
+  TFileDialog PaletteDialog1;
+  int RemapColour = 0;  // 0 for none, else 1 + the colour's place in RemapColours()
+  bool PixelGrid = false;
+  void OpenPaletteFile1Click();
+  void SetRemapColour(int remap);
+  void PixelGrid1Click();
+  void PreviewAnimation1Click();
+  // Colours and Greys as the frame view, the palette grid and the preview show them: with the
+  // remap colour's ramp in place of indices 16 to 31 when one is chosen.
+  TColourTables ShownTables() const;
+  TPreviewWindow* Preview() const { return preview_; }
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 
@@ -343,6 +368,14 @@ class TSHPEditor : public QMainWindow {
   // Loads the start file, if there is one. False when there is none or it could not be loaded;
   // its failure has been reported then.
   bool OpenStartFile();
+  // --- beyond the design (EditorPaletteFiles.cpp, EditorViewMenu.cpp) ---
+  void BuildExtraMenus();
+  void BuildPaletteMenu();
+  // Loads the selector's current entry when it came from a palette file; false for a configured
+  // entry, which cboPaletteClick loads from the bundle as designed.
+  bool ChoosePaletteFileEntry();
+  std::vector<TColourTables> filePalettes_;  // the palette-file entries, in selector order
+  TPreviewWindow* preview_ = nullptr;
 };
 
 // Runs a frame operation that makes new canvases; when memory runs out it raises a message that

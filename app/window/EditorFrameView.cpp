@@ -8,6 +8,7 @@
 
 #include "app/Controls.h"
 #include "app/window/EditorFormUnit.h"
+#include "view/CellGrid.h"
 #include "view/FrameRender.h"
 
 namespace {
@@ -43,17 +44,19 @@ void TSHPEditor::imgEditPaint(QPainter& painter, const QRect& clip) {
   if (!imageRect.contains(clip)) painter.fillRect(clip, Qt::black);
   if (cells.IsEmpty()) return;
 
-  const TScreenTable colours = ScreenTableOf(Colours);
+  const TColourTables shown = ShownTables();
+  const TScreenTable colours = ScreenTableOf(shown.Colours);
   TScreenTable greys{};
   TRenderSource source;
   source.Canvas = ActiveCanvas;
   source.Colours = &colours;
   if (ShadowMode) {
-    greys = ScreenTableOf(Greys);
+    greys = ScreenTableOf(shown.Greys);
     source.Backdrop = Frames[PairedFrame].get();
     source.BackdropGreys = &greys;
   }
-  if (!bandPainter_.Draw(painter, source, cells, Zoom)) painter.fillRect(clip, Qt::black);
+  if (!bandPainter_.Draw(painter, source, cells, Zoom, PixelGrid))
+    painter.fillRect(clip, Qt::black);
 }
 
 void TSHPEditor::btnZoomInClick() {

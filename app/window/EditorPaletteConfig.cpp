@@ -91,6 +91,7 @@ void TSHPEditor::LoadPaletteConfig() {
 }
 
 void TSHPEditor::cboPaletteClick() {
+  if (ChoosePaletteFileEntry()) return;
   if (BundlePalettes.empty()) return;
   const int last = static_cast<int>(BundlePalettes.size()) - 1;
   const int chosen = std::max(std::min(cboPalette->currentIndex(), last), 0);

@@ -13,13 +13,14 @@ QColor ScreenColour(TColor c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); 
 void TSHPEditor::cnvPalettePaint(QPainter& painter, const QRect& clip) {
   const QColor outline(255, 255, 0);
   const int w = cnvPalette->width(), h = cnvPalette->height();
+  const TColourTables shown = ShownTables();
   // Every cell is drawn in index order so a later cell covers a one-pixel overlap with an earlier
   // one, its outline included.
   for (int i = 0; i < kPaletteSize; ++i) {
     const TRect cell = GridCell(i, w, h);
     const QRect r(cell.Left, cell.Top, cell.Right - cell.Left, cell.Bottom - cell.Top);
     if (!r.intersects(clip)) continue;
-    painter.fillRect(r, ScreenColour(Colours[i]));
+    painter.fillRect(r, ScreenColour(shown.Colours[i]));
     if (!IsSpecialIndex(i)) continue;
     painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), outline);
     painter.fillRect(QRect(r.left(), cell.Bottom - 1, r.width(), 1), outline);

@@ -232,9 +232,9 @@ class Session:
                    [f"X={point[0]}", f"Y={point[1]}"], f"the pointer to reach {point}")
         self.xdo("click", str(button))
 
-    def open_menu(self, main, access_key, item_key=None):
-        """Alt+access_key, waits for the menu to drop down below the menu bar, then item_key (if
-        any)."""
+    def open_menu(self, main, access_key, item_key=None, reach=100):
+        """Alt+access_key, waits for the menu to drop down below the menu bar (its left edge within
+        reach pixels of the window's), then item_key (if any)."""
         x, y, _, height = self.geometry(main)
         client_top = y + height - CLIENT_SIZE[1]
 
@@ -243,7 +243,7 @@ class Session:
                 if window == main:
                     continue
                 wx, wy, _, _ = self.geometry(window)
-                if x <= wx < x + 100 and client_top - 4 <= wy <= client_top + 4:
+                if x <= wx < x + reach and client_top - 4 <= wy <= client_top + 4:
                     return window
             return None
 
@@ -656,12 +656,115 @@ def exit_confirm(s):
         raise Failure(f"exiting without saving left files behind: {sorted(extra)}")
 
 
+# The palette grid: cnvPalette, 79 x 295 pixels at (5, 45) of the client area (Panel6 at (1, 41)
+# of Panel1, inside its 1-pixel bevel and 3-pixel border); cells of 9.875 x 9.21875 pixels whose
+# edges are the ceilings of their positions.
+GRID_ORIGIN = (5, 45)
+GRID_SIZE = (79, 295)
+# The first player colour of View > Remap colour, and the ramp it makes of indices 16 to 31.
+REMAP_RED = (232, 32, 24)
+
+
+def grid_cell_centre(index):
+    column, row = index // 32, index % 32
+    left = -(-column * GRID_SIZE[0] * 4 // 32)  # ceil(column * 79 / 8)
+    top = -(-row * GRID_SIZE[1] * 2 // 64)  # ceil(row * 295 / 32)
+    return (GRID_ORIGIN[0] + left + 5, GRID_ORIGIN[1] + top + 4)
+
+
+def game_palette_entry(i):
+    """Entry i of the game-style palette file the scenario writes: 6-bit values, 0 to 63."""
+    return ((i * 5) % 64, (i * 3 + 7) % 64, 63 - i % 64)
+
+
+def shown(entry):
+    return tuple(c * 4 for c in entry)
+
+
+def grid_line_shade(colour):
+    """The pixel grid's line over a cell of this colour: darker over light, lighter over dark."""
+    r, g, b = colour
+    light = r * 299 + g * 587 + b * 114 >= 128 * 1000
+    return tuple(v // 2 if light else v + (255 - v) // 2 for v in colour)
+
+
+def remap_shade(index):
+    k = index - 16
+    return tuple((c * (20 - k) + 10) // 20 for c in REMAP_RED)
+
+
+def palette_file_and_view(s):
+    """Open a game-style raw palette file through Palette > Open palette file...: the grid shows
+    its colours and so does the frame view. Then View > Pixel grid draws lines between the cells
+    at 4:1, and View > Remap colour > Red shows the remap indices as a red ramp in the grid and in
+    the ball. None of it changes the sprite: Exit asks nothing."""
+    with open(os.path.join(s.folder, "game.pal"), "wb") as f:
+        f.write(bytes(c for i in range(256) for c in game_palette_entry(i)))
+    main = open_demo(s)
+    for _ in range(3):
+        main.step_zoom(ZOOM_IN, +1)
+
+    s.open_menu(main.id, "p", "o", reach=CLIENT_SIZE[0])
+    dialog = s.wait_window("^Open palette file$")
+    s.shot("palette-dialog")
+    s.type(dialog, "game.pal")
+    s.key(dialog, "Return")
+    s.wait_window_gone(dialog)
+    samples = [2, 9, 40, 100, 137, 200, 255]  # no outlined (special) index among them
+
+    def grid_shows_file():
+        return all(s.pixel(main.at(grid_cell_centre(i))) == shown(game_palette_entry(i))
+                   for i in samples)
+
+    wait_until(grid_shows_file, "the palette grid to show the palette file's colours",
+               check=s.editor_alive)
+    ground = shown(game_palette_entry(0))  # frame 0's pixel 10,10 is transparent
+    main.wait_cell(10, 10, ground, "the frame view to show the palette file's colours")
+    s.shot("palette-file-opened")
+
+    s.open_menu(main.id, "v", "g", reach=CLIENT_SIZE[0])
+    left, top, z, _ = main.cell(10, 10)
+
+    def lines_drawn():
+        block = s.grab(left, top, z, z)
+        return (block[1][0] == grid_line_shade(ground) and block[0][1] == grid_line_shade(ground)
+                and block[1][1] == ground)
+
+    wait_until(lines_drawn, "the pixel grid's lines at 4:1", check=s.editor_alive)
+    s.shot("pixel-grid")
+
+    view_menu = s.open_menu(main.id, "v", "r", reach=CLIENT_SIZE[0])
+    wait_until(lambda: len([w for w in s.visible_windows(".*") if w not in (main.id, view_menu)]),
+               "the remap colour menu to open", check=s.editor_alive)
+    s.xdo("key", "r")
+    ramp = {remap_shade(i) for i in range(16, 32)}
+
+    def remap_shown():
+        in_grid = all(s.pixel(main.at(grid_cell_centre(i))) == remap_shade(i)
+                      for i in (17, 20, 24, 30))
+        in_ball = any(c in ramp for row in main.view_grab() for c in row)
+        return in_grid and in_ball
+
+    wait_until(remap_shown, "the remap indices to show as a red ramp", check=s.editor_alive)
+    s.shot("remap-red")
+
+    def no_question():
+        if s.visible_windows("^Confirm$"):
+            raise Failure("exiting after display changes only asked about unsaved changes")
+
+    s.open_menu(main.id, "f", "x")
+    status = s.wait_editor_exit(check=no_question)
+    if status != 0:
+        raise Failure(f"the editor ended with status {status}")
+
+
 SCENARIOS = {
     "edit-and-save": edit_and_save,
     "cancel-first-open": cancel_first_open,
     "exit-confirm": exit_confirm,
     "frame-management": frame_management,
     "start-with-file": start_with_file,
+    "palette-file-and-view": palette_file_and_view,
 }
 
 

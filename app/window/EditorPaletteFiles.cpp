@@ -1,0 +1,66 @@
+// The Palette menu: palettes opened straight from palette files (raw game palettes and bundles,
+// JASC-PAL and GIMP text palettes) join the palette selector until the program ends. The INI file
+// is never written; choosing such an entry works exactly as choosing a configured one.
+#include <QComboBox>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "app/Controls.h"
+#include "app/PathParts.h"
+#include "app/window/EditorFormUnit.h"
+#include "palette/PaletteFile.h"
+
+void TSHPEditor::BuildPaletteMenu() {
+  Palette1 = MainMenu1->addMenu(QStringLiteral("&Palette"));
+  Palette1->setObjectName(QStringLiteral("Palette1"));
+  OpenPaletteFile1 = Palette1->addAction(QStringLiteral("&Open palette file..."));
+  OpenPaletteFile1->setObjectName(QStringLiteral("OpenPaletteFile1"));
+  connect(OpenPaletteFile1, &QAction::triggered, this,
+          [this] { RunGuarded([this] { OpenPaletteFile1Click(); }); });
+
+  PaletteDialog1.Title = QStringLiteral("Open palette file");
+  PaletteDialog1.Filter = QStringLiteral("Palette files|*.pal;*.gpl|All files|*.*");
+  PaletteDialog1.HideReadOnly = true;
+  PaletteDialog1.PathMustExist = true;
+  PaletteDialog1.FileMustExist = true;
+  PaletteDialog1.EnableSizing = true;
+}
+
+void TSHPEditor::OpenPaletteFile1Click() {
+  // The first time, the dialog starts where the sprite dialogs do; later, where the last palette
+  // file was.
+  if (PaletteDialog1.InitialDir.isEmpty()) PaletteDialog1.InitialDir = OpenDialog1.InitialDir;
+  TFileDialog dialog = PaletteDialog1;
+  if (!platform_.ExecuteFileDialog(this, dialog)) return;
+  // Read whole before anything changes: a file that is no palette is refused with a message
+  // naming it (raised to the handler), and the selector, the tables and the views stay as they
+  // were.
+  const TPaletteFile file = ReadPaletteFile(QFile::encodeName(dialog.FileName).toStdString());
+  PaletteDialog1.InitialDir = FolderOf(dialog.FileName);
+
+  const int first = cboPalette->count();
+  for (const TPaletteFileEntry& entry : file.Palettes) {
+    cboPalette->addItem(QFile::decodeName(QByteArray::fromStdString(entry.Name)),
+                        QVariant::fromValue(static_cast<int>(filePalettes_.size())));
+    filePalettes_.push_back(entry.Tables);
+  }
+  // A selector left disabled (no usable configuration) becomes usable for these entries.
+  cboPalette->setEnabled(true);
+  cboPalette->setCurrentIndex(first);
+  cboPaletteClick();
+}
+
+bool TSHPEditor::ChoosePaletteFileEntry() {
+  const QVariant entry = cboPalette->currentData();
+  if (!entry.isValid()) return false;
+  const int k = entry.toInt();
+  if (k < 0 || k >= static_cast<int>(filePalettes_.size())) return false;
+  // As a bundle palette loads: both tables, then the grid and the view at once; the swatches keep
+  // their colours and the undo journal its entries.
+  Colours = filePalettes_[static_cast<std::size_t>(k)].Colours;
+  Greys = filePalettes_[static_cast<std::size_t>(k)].Greys;
+  cnvPalette->repaint();
+  imgEdit->repaint();
+  return true;
+}

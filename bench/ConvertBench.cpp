@@ -1,0 +1,107 @@
+// shp-tool convert --compress beside the raw save of the same document, and beside the bare work
+// of reading the document's pixels and writing as many bytes as the compressed file holds, all
+// measured in the same run.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include "bench/BenchSprites.h"
+#include "shp/CompressedShpWriter.h"
+#include "shp/SHP_TS.h"
+#include "shp/ShpWriter.h"
+
+namespace {
+
+constexpr int kFrames = 500;
+constexpr int kSize = 256;
+
+// The document shp-tool convert writes: the frames of the same 500-frame sprite the load and
+// save benchmarks use, as the reader decodes them. Made once per run.
+class TConvertDocument {
+ public:
+  TConvertDocument() {
+    reader_.LoadFromFile(folder_.Write("convert-in.shp", BenchSpriteBytes(kFrames, kSize, kSize)));
+    view_ = {reader_.Width(), reader_.Height(), {}};
+    for (int i = 0; i < reader_.ImageCount(); ++i)
+      view_.Frames.push_back(reader_.IsValid(i) ? &reader_.Image(i) : nullptr);
+  }
+  const TShpDocumentView& View() const { return view_; }
+  std::string Output(const std::string& name) const { return folder_.File(name); }
+
+ private:
+  TBenchFolder folder_;
+  TSHP_TS reader_;
+  TShpDocumentView view_;
+};
+
+TConvertDocument& Document() {
+  static TConvertDocument document;
+  return document;
+}
+
+double FileBytes(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) throw std::runtime_error("cannot size " + path);
+  return static_cast<double>(info.st_size);
+}
+
+// What convert --compress writes: each frame in the smaller of raw and run-length data.
+void BM_ConvertCompress(benchmark::State& state) {
+  const std::string target = Document().Output("compressed.shp");
+  for (auto _ : state) SaveCompressedShpFile(target, Document().View());
+  state.counters["file_bytes"] = FileBytes(target);
+}
+
+// What convert --raw (and Save As) writes of the same document.
+void BM_ConvertRaw(benchmark::State& state) {
+  const std::string target = Document().Output("raw.shp");
+  for (auto _ : state) SaveShpFile(target, Document().View());
+  state.counters["file_bytes"] = FileBytes(target);
+}
+
+// The bare work convert --compress cannot avoid: a pass over every canvas byte of the document
+// (copied out frame by frame), then writing a buffer as long as the compressed file with the
+// steps every safe replace takes: a new file, flushed to the disk, renamed over the target, the
+// folder flushed.
+void BM_ConvertCompressBaseline(benchmark::State& state) {
+  const TShpDocumentView& view = Document().View();
+  const std::vector<uint8_t> buffer(BuildCompressedShpBytes(view).size(), 7);
+  std::vector<uint8_t> scratch(CanvasBytes(1, view.Width, view.Height));
+  const std::string target = Document().Output("baseline.shp");
+  const std::string temporary = Document().Output(".baseline.shp.new");
+  const std::string folder = Document().Output("");
+  for (auto _ : state) {
+    for (const T_SHP_Canvas* frame : view.Frames) {
+      if (!frame) continue;
+      std::memcpy(scratch.data(), frame->Data(), std::min(scratch.size(), frame->ByteCount()));
+      benchmark::DoNotOptimize(scratch.data());
+      benchmark::ClobberMemory();
+    }
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) throw std::runtime_error("cannot create the baseline's file");
+    for (std::size_t done = 0; done < buffer.size();) {
+      const ssize_t n = ::write(fd, buffer.data() + done, buffer.size() - done);
+      if (n <= 0) throw std::runtime_error("cannot write the baseline's file");
+      done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) throw std::runtime_error("cannot flush it");
+    if (::rename(temporary.c_str(), target.c_str()) != 0) throw std::runtime_error("no rename");
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+      ::fsync(dir);
+      ::close(dir);
+    }
+  }
+  state.counters["file_bytes"] = static_cast<double>(buffer.size());
+}
+
+}  // namespace
+
+BENCHMARK(BM_ConvertCompress)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ConvertRaw)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ConvertCompressBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
