@@ -34,7 +34,10 @@ shp_core_library(sprite_document document DEPENDS shp_format)
 shp_core_library(shp_palette palette DEPENDS shp_format PkgConfig::INIH)
 # view/: rendering of frame cells.
 shp_core_library(frame_view view DEPENDS shp_palette shp_format)
+# recovery/: the recovery copies of unsaved work, kept and offered back after a crash.
+shp_core_library(shp_recovery recovery DEPENDS shp_format Threads::Threads)
 
 # The whole core, for programs that use all of it.
 add_library(shpcore INTERFACE)
-target_link_libraries(shpcore INTERFACE shp_base shp_format sprite_document shp_palette frame_view)
+target_link_libraries(shpcore INTERFACE shp_base shp_format sprite_document shp_palette frame_view
+  shp_recovery)
