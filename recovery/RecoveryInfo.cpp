@@ -103,7 +103,7 @@ std::optional<TRecoveryInfo> ParseRecoveryInfo(std::string_view text) {
                              kPrevious = "previous ";
   if (!lines[1].starts_with(kOriginal)) return std::nullopt;
   const std::optional<std::string> original = Unescape(lines[1].substr(kOriginal.size()));
-  if (!original || original->empty()) return std::nullopt;
+  if (!original) return std::nullopt;
   info.Original = *original;
 
   if (!lines[2].starts_with(kCurrent)) return std::nullopt;

@@ -24,7 +24,8 @@ struct TCopyVersion {
 };
 
 struct TRecoveryInfo {
-  std::string Original;  // full path of the file the document was loaded from or saved to
+  // Full path of the file the document was loaded from or saved to; empty when it has none.
+  std::string Original;
   TCopyVersion Current;
   std::optional<TCopyVersion> Previous;
   bool operator==(const TRecoveryInfo&) const = default;

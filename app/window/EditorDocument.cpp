@@ -45,6 +45,7 @@ void TSHPEditor::LoadSHP(const QString& fileName) {
   PointDialogsAt(fileName);
   btnPrevFrameClick();
   ClearUndo();
+  DocumentStored(fileName);
 }
 
 bool TSHPEditor::IsShadowFrame() {

@@ -72,6 +72,7 @@ void TSHPEditor::PutPixel(int x, int y, uint8_t colour) {
   pixel = colour;
   DrawCell(x, y);
   Modified = true;
+  NoteDocumentChanged();
 }
 
 void TSHPEditor::PaintBrush(int x, int y, uint8_t colour) {

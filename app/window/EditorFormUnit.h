@@ -13,6 +13,7 @@
 //   EditorPaletteConfig.cpp LoadPaletteConfig, cboPaletteClick
 //   EditorPaletteView.cpp   cnvPalettePaint, cnvPaletteMouseUp, SetActiveColour
 //   EditorFrameView.cpp     RefreshView, imgEditPaint, zoom and frame steps
+//   EditorRecovery.cpp      the recovery copy of unsaved work, and offering it back at start-up
 #include <QMainWindow>
 #include <QRect>
 #include <QString>
@@ -24,6 +25,7 @@
 #include "app/EditorPlatform.h"
 #include "document/UndoEntry.h"
 #include "palette/Colour.h"
+#include "recovery/RecoveryKeeper.h"
 #include "shp/Canvas.h"
 
 class QAction;
@@ -35,6 +37,7 @@ class QMenuBar;
 class QPainter;
 class QPushButton;
 class QScrollArea;
+class QTimer;
 class QToolButton;
 class TPaintBox;
 class TPanel;
@@ -204,6 +207,24 @@ class TSHPEditor : public QMainWindow {
   void btnPrevFrameClick();
   void btnNextFrameClick();
 
+  // --- Recovery copy
+  // ------------------------------------------------------------------------------ Every change to
+  // the document's pixels or frames calls this: a copy of the unsaved document is written a little
+  // later (SHP_EDITOR_RECOVERY_DELAY_MS, default 3000), then at most once per delay while changes
+  // go on. Inline: a fill calls it once per pixel.
+  void NoteDocumentChanged() {
+    if (!recoveryPending_) ScheduleRecoveryCopy();
+  }
+  // The document now is the file on disk (it was loaded from or saved to it): no copy is needed.
+  void DocumentStored(const QString& fileName);
+  // The document's changes are given up: its copy goes.
+  void DiscardRecoveryCopy();
+  // Start-up: offers the copies that editors no longer running left behind, newest first. True
+  // when one of them became the document.
+  bool OfferRecovery();
+  // The file of this editor's copy once the writing in hand is done; empty before the first.
+  QString RecoveryCopyPath();
+
   TEditorPlatform& Platform() { return platform_; }
 
  protected:
@@ -248,6 +269,18 @@ class TSHPEditor : public QMainWindow {
   void WriteZoomReadout();
   // Zoom 1 with its read-out and buttons, as every load leaves it.
   void ResetZoom();
+  // --- recovery copy (EditorRecovery.cpp) ---
+  TRecoveryKeeper& Keeper();
+  void ScheduleRecoveryCopy();
+  void WriteRecoveryCopy();
+  // Shows the first failure of a run of failures, quietly, and clears it after a success.
+  void RecoveryOutcome(const QString& failure);
+  QString recoveryOriginal_;  // the file the document belongs to
+  QTimer* recoveryTimer_ = nullptr;
+  bool recoveryPending_ = false;  // the timer runs
+  bool recoveryFailureShown_ = false;
+  // Last: its thread ends, and the copy goes, before anything else of the window.
+  std::unique_ptr<TRecoveryKeeper> recoveryKeeper_;
 };
 
 // The program entry after the application object exists: builds the window, runs FormCreate,

@@ -28,6 +28,7 @@ void TSHPEditor::SaveSHP(const QString& fileName) {
   Modified = false;
   PointDialogsAt(fileName);
   ClearUndo();
+  DocumentStored(fileName);
 }
 
 void TSHPEditor::SaveAs1Click() {

@@ -27,6 +27,12 @@ void TSHPEditor::FormCreate() {
   exeFolder_ = FolderOf(platform_.ExecutablePath());
   LoadPaletteConfig();
   OpenDialog1.InitialDir = exeFolder_;
+  // Work a crashed editor left unsaved comes first; recovered, it takes the first file's place.
+  if (OfferRecovery()) {
+    SetActiveColour(true, 16);
+    SetActiveColour(false, 0);
+    return;
+  }
   if (!platform_.ExecuteFileDialog(this, OpenDialog1)) {
     platform_.ShowError(this, kNoFileChosen);
     terminate_ = true;
@@ -54,7 +60,10 @@ void TSHPEditor::closeEvent(QCloseEvent* event) {
   // Refused until the question is answered: if asking fails, the window and its changes stay.
   event->ignore();
   RunHandler(platform_, [&] {
-    if (FormCloseQuery()) event->accept();
+    if (!FormCloseQuery()) return;
+    event->accept();
+    // Closing goes on: unsaved changes, if any, were given up.
+    DiscardRecoveryCopy();
   });
 }
 

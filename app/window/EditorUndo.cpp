@@ -52,6 +52,7 @@ void TSHPEditor::Undo() {
   FlushDirtyCells();
   UndoList.resize(start);
   ReleaseSpareUndoRoom(UndoList);
+  NoteDocumentChanged();
 }
 
 void TSHPEditor::Undo1Click() { Undo(); }

@@ -19,6 +19,7 @@ TEST(RecoveryInfo, ReadsBackWhatWasWritten) {
       // Any byte a file name may hold: blanks, %, line breaks, UTF-8, control characters.
       {"/tmp/a b/100%\nnew\r\tline/\xc3\xa9t\xc3\xa9\x01.shp", first, second},
       {"relative name", {-5, 1, 2}, std::nullopt},
+      {"", first, std::nullopt},
   };
   for (const TRecoveryInfo& info : cases) {
     const std::string text = FormatRecoveryInfo(info);
@@ -40,7 +41,6 @@ TEST(RecoveryInfo, RefusesAnythingElse) {
       good.substr(0, good.size() - 10),
       "shp-editor recovery 2\noriginal /a.shp\ncurrent 5 10 00000000000000ff\n",
       "shp-editor recovery 1\ncurrent 5 10 00000000000000ff\noriginal /a.shp\n",
-      "shp-editor recovery 1\noriginal \ncurrent 5 10 00000000000000ff\n",
       "shp-editor recovery 1\noriginal /a%zz.shp\ncurrent 5 10 00000000000000ff\n",
       "shp-editor recovery 1\noriginal /a%4\ncurrent 5 10 00000000000000ff\n",
       "shp-editor recovery 1\noriginal /a.shp\ncurrent 5 10 ff\n",
