@@ -201,11 +201,18 @@ bool TRecoverySlot::Write(const TRecoverySnapshot& snapshot, int64_t nowMs) {
   view.Width = snapshot.Width;
   view.Height = snapshot.Height;
   view.Frames.reserve(snapshot.Frames.size());
-  for (const T_SHP_Canvas& frame : snapshot.Frames) view.Frames.push_back(&frame);
+  for (const auto& frame : snapshot.Frames) view.Frames.push_back(frame.get());
   // The bytes are made before anything is written: the description names their fingerprint.
-  const std::vector<uint8_t> bytes = BuildShpBytes(view);
+  // Their memory stays from one write to the next, so a copy does not fault in fresh pages.
+  const TShpLayout layout = PlanShpLayout(view);
+  bytes_.clear();
+  bytes_.reserve(layout.FileSize);
   TContentHash hash;
-  hash.Add(bytes.data(), bytes.size());
+  EmitShpBytes(layout, view, [this, &hash](const uint8_t* data, std::size_t size) {
+    bytes_.insert(bytes_.end(), data, data + size);
+    hash.Add(data, size);
+  });
+  const std::vector<uint8_t>& bytes = bytes_;
   const TCopyVersion version{nowMs, bytes.size(), hash.Value()};
   if (onDisk_ && onDisk_->Size == version.Size && onDisk_->Hash == version.Hash &&
       onDiskOriginal_ == snapshot.Original)
@@ -228,6 +235,7 @@ void TRecoverySlot::Remove() {
   if (unlink(InfoPath().c_str()) != 0 && errno != ENOENT) Fail("remove", InfoPath(), errno);
   onDisk_.reset();
   onDiskOriginal_.clear();
+  std::vector<uint8_t>().swap(bytes_);
 }
 
 void TRecoverySlot::Adopt(TLeftCopy& copy) {

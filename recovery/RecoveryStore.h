@@ -22,12 +22,13 @@
 #include "shp/Canvas.h"
 
 // What a recovery copy holds: the document's frames as they were at one moment, and the file
-// the document belongs to. A copy of the frames, so it can be written while editing goes on.
+// the document belongs to. The frames are copies that nobody changes, so they can be written
+// while editing goes on, and a frame that did not change is shared with the snapshot before.
 struct TRecoverySnapshot {
   std::string Original;
   int32_t Width = 0;
   int32_t Height = 0;
-  std::vector<T_SHP_Canvas> Frames;
+  std::vector<std::shared_ptr<const T_SHP_Canvas>> Frames;  // null: a frame without pixels
 };
 
 class TLeftCopy;
@@ -68,6 +69,7 @@ class TRecoverySlot {
   int lockFd_ = -1;
   std::optional<TCopyVersion> onDisk_;  // the sprite this slot last put on disk
   std::string onDiskOriginal_;
+  std::vector<uint8_t> bytes_;  // the sprite's bytes, kept for the next write's use
 };
 
 // A copy left by an editor that is no longer running. While this object holds it, its lock is

@@ -72,7 +72,7 @@ void TSHPEditor::PutPixel(int x, int y, uint8_t colour) {
   pixel = colour;
   DrawCell(x, y);
   Modified = true;
-  NoteDocumentChanged();
+  NoteDocumentChanged(CurrentFrame);
 }
 
 void TSHPEditor::PaintBrush(int x, int y, uint8_t colour) {

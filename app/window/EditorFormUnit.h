@@ -207,13 +207,15 @@ class TSHPEditor : public QMainWindow {
   void btnPrevFrameClick();
   void btnNextFrameClick();
 
-  // --- Recovery copy
-  // ------------------------------------------------------------------------------ Every change to
-  // the document's pixels or frames calls this: a copy of the unsaved document is written a little
-  // later (SHP_EDITOR_RECOVERY_DELAY_MS, default 3000), then at most once per delay while changes
-  // go on. Inline: a fill calls it once per pixel.
-  void NoteDocumentChanged() {
-    if (!recoveryPending_) ScheduleRecoveryCopy();
+  // --- Recovery copy -----------------------------------------------------------------------------
+  // Every change to the document calls this: with the frame whose pixels changed, or with no
+  // frame when the frames themselves changed (added, removed, moved). A copy of the unsaved
+  // document is written a little later (SHP_EDITOR_RECOVERY_DELAY_MS, default 3000), then at most
+  // once per delay while changes go on; only the frames named are copied again for it.
+  // Inline: a fill calls it once per pixel.
+  void NoteDocumentChanged(int frame = -1) {
+    if (recoveryPending_ && frame >= 0 && frame == recoveryNotedFrame_) return;
+    NoteRecoveryChange(frame);
   }
   // The document now is the file on disk (it was loaded from or saved to it): no copy is needed.
   void DocumentStored(const QString& fileName);
@@ -271,13 +273,21 @@ class TSHPEditor : public QMainWindow {
   void ResetZoom();
   // --- recovery copy (EditorRecovery.cpp) ---
   TRecoveryKeeper& Keeper();
-  void ScheduleRecoveryCopy();
+  void NoteRecoveryChange(int frame);
   void WriteRecoveryCopy();
   // Shows the first failure of a run of failures, quietly, and clears it after a success.
   void RecoveryOutcome(const QString& failure);
   QString recoveryOriginal_;  // the file the document belongs to
   QTimer* recoveryTimer_ = nullptr;
   bool recoveryPending_ = false;  // the timer runs
+  // What changed since the last copy was taken: every frame, or the frames listed.
+  int recoveryNotedFrame_ = -1;
+  bool recoveryAllChanged_ = true;
+  std::vector<int> recoveryChangedFrames_;
+  // The frames of the last copy taken, and the canvas each was copied from: a frame that did not
+  // change since is shared, not copied again.
+  std::vector<std::shared_ptr<const T_SHP_Canvas>> recoveryFrames_;
+  std::vector<const T_SHP_Canvas*> recoverySources_;
   bool recoveryFailureShown_ = false;
   // Last: its thread ends, and the copy goes, before anything else of the window.
   std::unique_ptr<TRecoveryKeeper> recoveryKeeper_;

@@ -63,7 +63,14 @@ TRecoveryKeeper& TSHPEditor::Keeper() {
   return *recoveryKeeper_;
 }
 
-void TSHPEditor::ScheduleRecoveryCopy() {
+void TSHPEditor::NoteRecoveryChange(int frame) {
+  if (frame < 0)
+    recoveryAllChanged_ = true;
+  else if (std::find(recoveryChangedFrames_.begin(), recoveryChangedFrames_.end(), frame) ==
+           recoveryChangedFrames_.end())
+    recoveryChangedFrames_.push_back(frame);
+  recoveryNotedFrame_ = frame;
+  if (recoveryPending_) return;
   if (!recoveryTimer_) {
     recoveryTimer_ = new QTimer(this);
     recoveryTimer_->setSingleShot(true);
@@ -77,6 +84,7 @@ void TSHPEditor::ScheduleRecoveryCopy() {
 
 void TSHPEditor::WriteRecoveryCopy() {
   recoveryPending_ = false;
+  recoveryNotedFrame_ = -1;
   // Saved or loaded since the change: there is nothing unsaved to keep.
   if (!Modified) return;
   auto snapshot = std::make_shared<TRecoverySnapshot>();
@@ -85,9 +93,24 @@ void TSHPEditor::WriteRecoveryCopy() {
     snapshot->Width = FrameWidth;
     snapshot->Height = FrameHeight;
     const int count = std::min<int>(std::max(FrameCount, 0), static_cast<int>(Frames.size()));
-    snapshot->Frames.reserve(count);
-    for (int i = 0; i < count; ++i)
-      snapshot->Frames.push_back(Frames[i] ? *Frames[i] : T_SHP_Canvas());
+    std::vector<const T_SHP_Canvas*> sources(count);
+    snapshot->Frames.resize(count);
+    for (int i = 0; i < count; ++i) {
+      const T_SHP_Canvas* canvas = Frames[i].get();
+      sources[i] = canvas;
+      const bool same = !recoveryAllChanged_ && i < static_cast<int>(recoverySources_.size()) &&
+                        recoverySources_[i] == canvas &&
+                        std::find(recoveryChangedFrames_.begin(), recoveryChangedFrames_.end(),
+                                  i) == recoveryChangedFrames_.end();
+      if (same)
+        snapshot->Frames[i] = recoveryFrames_[i];
+      else if (canvas)
+        snapshot->Frames[i] = std::make_shared<const T_SHP_Canvas>(*canvas);
+    }
+    recoveryFrames_ = snapshot->Frames;
+    recoverySources_ = std::move(sources);
+    recoveryAllChanged_ = false;
+    recoveryChangedFrames_.clear();
   } catch (const std::bad_alloc&) {
     RecoveryOutcome(QStringLiteral("There is not enough memory for a copy of the document."));
     return;
@@ -98,6 +121,11 @@ void TSHPEditor::WriteRecoveryCopy() {
 void TSHPEditor::DocumentStored(const QString& fileName) {
   recoveryOriginal_ = fileName;
   DiscardRecoveryCopy();
+  // A load may reuse the very canvases with other pixels: the next copy takes every frame anew.
+  recoveryFrames_.clear();
+  recoverySources_.clear();
+  recoveryAllChanged_ = true;
+  recoveryChangedFrames_.clear();
 }
 
 void TSHPEditor::DiscardRecoveryCopy() {

@@ -46,13 +46,13 @@ void TSHPEditor::Undo() {
     T_SHP_Canvas& canvas = *Frames[e.Frame];
     if (e.X < 0 || e.Y < 0 || e.X >= canvas.Width() || e.Y >= canvas.Height()) continue;
     canvas[e.X][e.Y] = static_cast<uint8_t>(e.OldColour);
+    NoteDocumentChanged(e.Frame);
     if (e.Frame == CurrentFrame) DrawCell(e.X, e.Y);
   }
   gatherCells_ = false;
   FlushDirtyCells();
   UndoList.resize(start);
   ReleaseSpareUndoRoom(UndoList);
-  NoteDocumentChanged();
 }
 
 void TSHPEditor::Undo1Click() { Undo(); }

@@ -38,7 +38,7 @@ TEST_F(RecoveryStoreTest, ACopyIsTheSavedBytesWithItsOriginalAndFingerprint) {
   reader.LoadFromFile(slot.SpritePath());
   ASSERT_EQ(reader.ImageCount(), 3);
   for (int i = 0; i < 3; ++i)
-    EXPECT_EQ(reader.IsValid(i) ? reader.Image(i) : T_SHP_Canvas(4, 3), first.Frames[i]) << i;
+    EXPECT_EQ(reader.IsValid(i) ? reader.Image(i) : T_SHP_Canvas(4, 3), *first.Frames[i]) << i;
 
   std::ifstream in(slot.InfoPath());
   const std::string text{std::istreambuf_iterator<char>(in), {}};
@@ -53,7 +53,9 @@ TEST_F(RecoveryStoreTest, ACopyIsTheSavedBytesWithItsOriginalAndFingerprint) {
   // The same frames again are not written again; changed frames are, naming the older version.
   EXPECT_FALSE(slot.Write(first, 2000));
   TRecoverySnapshot second = first;
-  second.Frames[2][3][2] = 200;
+  T_SHP_Canvas changed = *second.Frames[2];
+  changed[3][2] = 200;
+  second.Frames[2] = std::make_shared<const T_SHP_Canvas>(changed);
   EXPECT_TRUE(slot.Write(second, 3000));
   std::ifstream again(slot.InfoPath());
   const std::optional<TRecoveryInfo> later =
@@ -223,8 +225,9 @@ TEST_F(RecoveryStoreTest, AFailedWriteKeepsTheCopyBeforeIt) {
 
   // A file-size limit stands in for a full disk: the sprite's write fails part way.
   TRecoverySnapshot large{"/tank.shp", 256, 256, {}};
-  large.Frames.emplace_back(256, 256);
-  for (int x = 0; x < 256; ++x) large.Frames[0][x][x] = 9;
+  T_SHP_Canvas diagonal(256, 256);
+  for (int x = 0; x < 256; ++x) diagonal[x][x] = 9;
+  large.Frames.push_back(std::make_shared<const T_SHP_Canvas>(diagonal));
   const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
   rlimit old{};
   getrlimit(RLIMIT_FSIZE, &old);

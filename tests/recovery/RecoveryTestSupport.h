@@ -22,7 +22,7 @@ inline TRecoverySnapshot SmallDocument(const std::string& original, int seed) {
     if (f != 1)
       for (int x = 0; x < 4; ++x)
         for (int y = 0; y < 3; ++y) frame[x][y] = static_cast<uint8_t>((x + 3 * y + seed + f) % 7);
-    snapshot.Frames.push_back(std::move(frame));
+    snapshot.Frames.push_back(std::make_shared<const T_SHP_Canvas>(std::move(frame)));
   }
   return snapshot;
 }
@@ -30,7 +30,7 @@ inline TRecoverySnapshot SmallDocument(const std::string& original, int seed) {
 // The bytes Save As writes for the snapshot's frames.
 inline std::vector<uint8_t> SavedBytesOf(const TRecoverySnapshot& snapshot) {
   TShpDocumentView view{snapshot.Width, snapshot.Height, {}};
-  for (const T_SHP_Canvas& frame : snapshot.Frames) view.Frames.push_back(&frame);
+  for (const auto& frame : snapshot.Frames) view.Frames.push_back(frame.get());
   return BuildShpBytes(view);
 }
 

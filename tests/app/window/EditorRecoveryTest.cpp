@@ -90,8 +90,8 @@ class EditorRecoveryTest : public ::testing::Test {
   static TRecoverySnapshot Document(const std::string& original, int seed) {
     TRecoverySnapshot snapshot{original, 5, 3, {}};
     for (int f = 0; f < 2; ++f)
-      snapshot.Frames.push_back(
-          MakeCanvas(5, 3, [&](int x, int y) { return (x * 3 + y + seed + f) % 40; }));
+      snapshot.Frames.push_back(std::make_shared<const T_SHP_Canvas>(
+          MakeCanvas(5, 3, [&](int x, int y) { return (x * 3 + y + seed + f) % 40; })));
     return snapshot;
   }
 
@@ -127,6 +127,27 @@ TEST_F(EditorRecoveryTest, ACopyFollowsTheUnsavedDocumentAndLeavesItAlone) {
   e.Undo();
   EXPECT_EQ(WaitForCopyOf(e), copy);
   EXPECT_EQ((*e.Frames[0])[5][0], 0);
+}
+
+TEST_F(EditorRecoveryTest, EachCopyHoldsTheWholeDocumentWhicheverFramesChanged) {
+  TEditorFixtureWindow w;
+  const std::string other = w.WriteFile("other.shp", TwoFrames().Bytes());
+  w.Load("tank.shp", TwoFrames());
+  TSHPEditor& e = *w.Editor;
+  e.PutPixel(0, 0, 60);
+  WaitForCopyOf(e);
+  // A copy after a change on another frame keeps the first frame's change too.
+  e.btnNextFrameClick();
+  e.PutPixel(4, 2, 61);
+  WaitForCopyOf(e);
+  EXPECT_EQ((*e.Frames[0])[0][0], 60);
+  // Another file of the same size loads into the same canvases: its copy holds its own pixels.
+  w.Platform.ConfirmAnswers = {true};
+  w.Platform.FileDialogAnswers = {QFile::decodeName(other.c_str())};
+  e.Open1Click();
+  e.PutPixel(5, 3, 62);
+  WaitForCopyOf(e);
+  EXPECT_EQ((*e.Frames[0])[0][0], 0);
 }
 
 TEST_F(EditorRecoveryTest, TheCopyGoesOnlyWhenTheChangesAreSavedOrGivenUp) {
@@ -260,7 +281,7 @@ TEST_F(EditorRecoveryTest, AtStartYesRecoversTheWorkInPlaceOfTheFirstDialog) {
   ASSERT_EQ(e.FrameCount, 2);
   EXPECT_EQ(e.FrameWidth, 5);
   EXPECT_EQ(e.FrameHeight, 3);
-  for (int i = 0; i < 2; ++i) EXPECT_EQ(*e.Frames[i], kept.Frames[i]) << "frame " << i;
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(*e.Frames[i], *kept.Frames[i]) << "frame " << i;
   EXPECT_TRUE(e.Modified);
   EXPECT_EQ(e.SaveDialog1.InitialDir, QStringLiteral("/art/tanks/"));
   EXPECT_EQ(e.SaveDialog1.FileName, QStringLiteral("tank.shp"));
@@ -302,7 +323,7 @@ TEST_F(EditorRecoveryTest, AtStartSeveralCopiesAreOfferedOneByOneNewestFirst) {
   ASSERT_EQ(w.Platform.Asked.size(), 2);
   EXPECT_TRUE(w.Platform.Asked[0].contains(QStringLiteral("\"/c.shp\"")));
   EXPECT_TRUE(w.Platform.Asked[1].contains(QStringLiteral("\"/b.shp\"")));
-  EXPECT_EQ(*w.Editor->Frames[0], Document("/b.shp", 2).Frames[0]);
+  EXPECT_EQ(*w.Editor->Frames[0], *Document("/b.shp", 2).Frames[0]);
   EXPECT_EQ(w.Editor->SaveDialog1.FileName, QStringLiteral("b.shp"));
   // The one not asked about is kept for a later start.
   const auto left = ClaimLeftCopies(Folder().string());
