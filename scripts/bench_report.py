@@ -43,8 +43,8 @@ CASES += [
 # figure is the longest of every repetition: the benchmark's "max" statistic, or the largest of
 # the single runs when there was one repetition.
 LIMITS = [
-    ("recovery copy: longest event-loop hold-up", "BM_RecoveryCopyBlocking/manual_time",
-     "longest_block_ms", 50.0),
+    ("recovery copy: longest event-loop hold-up",
+     "BM_RecoveryCopyBlocking/iterations:20/manual_time", "longest_block_ms", 50.0),
 ]
 
 UNIT_SECONDS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
