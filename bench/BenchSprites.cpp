@@ -34,13 +34,12 @@ std::vector<uint8_t> BenchSpriteBytes(int frames, int width, int height) {
   images.reserve(static_cast<std::size_t>(frames));
   for (int i = 0; i < frames; ++i) {
     const T_SHP_Canvas canvas = BenchSpriteFrame(i, width, height);
-    const TContentBox content = ContentBounds(canvas, width, height);
     TEncodedImage image;
-    image.Box = {content.Left, content.Top, content.Width(), content.Height()};
+    image.Box = ContentBounds(canvas, width, height);
     if (i % 2 == 0) {
       image.Data = EncodeRaw(canvas, image.Box);
     } else {
-      image.Compression = 3;
+      image.Compression = kShpCompressionRunLength;
       image.Data = EncodeRunLength(canvas, image.Box);
     }
     images.push_back(std::move(image));

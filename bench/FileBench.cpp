@@ -1,5 +1,6 @@
-// Loading and saving sprite files through the window, each beside a baseline that does the bare
-// file and memory work the same case cannot avoid, measured in the same run.
+// Loading and saving sprite files through the window, and decoding one without the window or a
+// file, each beside a baseline that does the bare file and memory work the same case cannot
+// avoid, measured in the same run.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 
 #include "bench/BenchSprites.h"
 #include "bench/BenchWindow.h"
+#include "shp/SHP_TS.h"
 
 namespace {
 
@@ -74,6 +76,43 @@ void BM_LoadBaseline(benchmark::State& state) {
     std::vector<uint8_t> file = ReadWholeFile(path);
     std::vector<std::vector<uint8_t>> frames(kLoadFrames);
     for (std::vector<uint8_t>& frame : frames) frame.assign(frameBytes, 0);
+    benchmark::DoNotOptimize(file.data());
+    benchmark::DoNotOptimize(frames.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+// The reader alone on the same 500 frames, from bytes already in memory: no file is opened or
+// read and no document is filled, so what is measured is walking the headers and decoding the
+// images into canvases.
+void BM_Decode(benchmark::State& state) {
+  const std::vector<uint8_t> bytes = BenchSpriteBytes(kLoadFrames, kLoadSize, kLoadSize);
+  TSHP_TS reader;
+  for (auto _ : state) {
+    reader.LoadFromBytes(bytes, "bench.shp");
+    benchmark::ClobberMemory();
+  }
+  if (reader.ImageCount() != kLoadFrames || !reader.IsValid(0) ||
+      !reader.IsValid(kLoadFrames - 1) ||
+      reader.Image(1) != BenchSpriteFrame(1, kLoadSize, kLoadSize))
+    state.SkipWithError("the reader did not decode every frame");
+  state.counters["frames"] = kLoadFrames;
+}
+
+// The memory work a decode cannot avoid: taking a copy of the file's bytes, as the reader does,
+// and writing the canvases' bytes, one block per frame, copied from frames decoded beforehand.
+void BM_DecodeBaseline(benchmark::State& state) {
+  const std::vector<uint8_t> bytes = BenchSpriteBytes(kLoadFrames, kLoadSize, kLoadSize);
+  std::vector<T_SHP_Canvas> decoded;
+  for (int i = 0; i < kLoadFrames; ++i)
+    decoded.push_back(BenchSpriteFrame(i, kLoadSize, kLoadSize));
+  std::vector<uint8_t> file(bytes.size());
+  std::vector<std::vector<uint8_t>> frames(kLoadFrames);
+  for (std::vector<uint8_t>& frame : frames) frame.resize(decoded.front().ByteCount());
+  for (auto _ : state) {
+    std::memcpy(file.data(), bytes.data(), bytes.size());
+    for (int i = 0; i < kLoadFrames; ++i)
+      std::memcpy(frames[i].data(), decoded[i].Data(), decoded[i].ByteCount());
     benchmark::DoNotOptimize(file.data());
     benchmark::DoNotOptimize(frames.data());
     benchmark::ClobberMemory();
@@ -154,6 +193,8 @@ void BM_SaveBaseline(benchmark::State& state) {
 
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Decode)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodeBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadFramesCold)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();

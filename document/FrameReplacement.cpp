@@ -9,7 +9,8 @@
 
 TFrameReplacement::TFrameReplacement(const std::string& fileName, std::size_t documentFrames,
                                      int count, int width, int height, const TDecodedImage& decoded,
-                                     const TMakeBlank& makeBlank) {
+                                     const TMakeBlank& makeBlank)
+    : width_(width), height_(height), count_(std::max(count, 0)) {
   const std::size_t frames = count > 0 ? static_cast<std::size_t>(count) : 0;
   // A decoded canvas is used only if it has the frame size; anything else would break the rule
   // that every frame of a document has the same size, so such a frame is left blank.

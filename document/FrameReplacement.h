@@ -38,7 +38,16 @@ class TFrameReplacement {
   // the replacement was made. The old pixels end up in this object and go with it.
   void ApplyTo(TFrameList& frames) noexcept;
 
+  // The new document's frame size and count, as the replacement was asked for them (a negative
+  // size is kept as it was given; its frames have no pixels).
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  int Count() const { return count_; }
+
  private:
+  int width_ = 0;
+  int height_ = 0;
+  int count_ = 0;
   // The document's frame list to be: empty where the document's own canvas object is kept.
   TFrameList next_;
   // The pixels of each new frame, swapped into its canvas object.

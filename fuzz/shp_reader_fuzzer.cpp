@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "fuzz/FuzzCheck.h"
-#include "fuzz/ReferenceDecoder.h"
 #include "shp/Errors.h"
 #include "shp/MemoryGuard.h"
 #include "shp/SHP_TS.h"
 #include "shp/ShpLayout.h"
+#include "tests/support/ReferenceDecoder.h"
 
 namespace {
 constexpr const char* kTarget = "shp_reader_fuzzer";
@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const bool headerInside = kShpHeaderSize + kShpImageHeaderSize * (i + 1ull) <= size;
     FUZZ_CHECK(kTarget, reader.HasImageHeader(i) == headerInside, image() + "header placement");
     const bool compressed =
-        headerInside && ReadUInt16(data + kShpHeaderSize + kShpImageHeaderSize * i + 8) == 3;
+        headerInside &&
+        ReadUInt16(data + kShpHeaderSize + kShpImageHeaderSize * i + 8) == kShpCompressionRunLength;
     FUZZ_CHECK(kTarget, reader.IsCompressed(i) == compressed, image() + "compression");
 
     const std::optional<T_SHP_Canvas> expected = ReferenceDecode(bytes, i);

@@ -1,7 +1,6 @@
-// Load, save and load again. An input that loads becomes a document the way the editor makes one
-// (the frame-size rule, then the decoded canvases swapped into frames, blank frames for images
-// that did not decode); the core writer saves it; reading the saved bytes back must give exactly
-// the same frames. The saved file must also have the layout the writer promises: each frame
+// Load, save and load again, through the load and save the editor uses. An input that loads
+// becomes a document; saving it and loading the saved bytes back must give exactly the same
+// frames. The saved file must also have the layout the writer promises: each frame
 // cropped to its content, raw, data back to back, and saving the re-read document gives the same
 // bytes again.
 #include <algorithm>
@@ -11,30 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "document/FrameReplacement.h"
-#include "document/FrameSize.h"
+#include "document/SpriteFile.h"
 #include "fuzz/FuzzCheck.h"
 #include "shp/Errors.h"
 #include "shp/MemoryGuard.h"
-#include "shp/SHP_TS.h"
 #include "shp/ShpLayout.h"
-#include "shp/ShpWriter.h"
 
 namespace {
 constexpr const char* kTarget = "shp_roundtrip_fuzzer";
 
-struct TDocument {
-  int Width = 0;
-  int Height = 0;
-  TFrameList Frames;
-};
-
 // The document a load makes of these bytes, or false when the load fails.
-bool Load(std::vector<uint8_t> bytes, TDocument& document) {
-  TSHP_TS reader;
+bool Load(const std::vector<uint8_t>& bytes, TSprite& document) {
   try {
-    reader.LoadFromBytes(std::move(bytes), "fuzz.shp");
-    CheckFrameSize("fuzz.shp", reader.ImageCount(), reader.Width(), reader.Height());
+    document = LoadSprite(bytes, "fuzz.shp");
   } catch (const EFormatError&) {
     return false;
   } catch (const ERangeError&) {
@@ -42,27 +30,15 @@ bool Load(std::vector<uint8_t> bytes, TDocument& document) {
   } catch (const EOutOfMemoryGuard&) {
     return false;
   }
-  TFrameReplacement replacement(
-      "fuzz.shp", document.Frames.size(), reader.ImageCount(), reader.Width(), reader.Height(),
-      [&reader](int i) -> T_SHP_Canvas* { return reader.IsValid(i) ? &reader.Image(i) : nullptr; });
-  replacement.ApplyTo(document.Frames);
-  document.Width = reader.Width();
-  document.Height = reader.Height();
   return true;
-}
-
-std::vector<uint8_t> Save(const TDocument& document) {
-  TShpDocumentView view{document.Width, document.Height, {}};
-  for (const auto& frame : document.Frames) view.Frames.push_back(frame.get());
-  return BuildShpBytes(view);
 }
 
 // The content box found the plain way: every column looked at from both ends. Empty columns are
 // passed over with one comparison against zeros, which keeps the runs quick under the sanitizers.
-TContentBox PlainBounds(const T_SHP_Canvas& canvas) {
+TRect PlainBounds(const T_SHP_Canvas& canvas) {
   if (!canvas.HasPixels()) return {};
   const std::vector<uint8_t> zeros(static_cast<std::size_t>(canvas.Height()), 0);
-  TContentBox box{canvas.Width(), canvas.Height(), 0, 0};
+  TRect box{canvas.Width(), canvas.Height(), 0, 0};
   bool any = false;
   for (int x = 0; x < canvas.Width(); ++x) {
     const uint8_t* column = canvas[x];
@@ -76,10 +52,10 @@ TContentBox PlainBounds(const T_SHP_Canvas& canvas) {
     box.Top = std::min(box.Top, top);
     box.Bottom = std::max(box.Bottom, bottom);
   }
-  return any ? box : TContentBox{};
+  return any ? box : TRect{};
 }
 
-void CheckLayout(const TDocument& document, const std::vector<uint8_t>& bytes) {
+void CheckLayout(const TSprite& document, const std::vector<uint8_t>& bytes) {
   const std::size_t n = document.Frames.size();
   FUZZ_CHECK(kTarget, bytes.size() >= kShpHeaderSize + kShpImageHeaderSize * n, "file too short");
   FUZZ_CHECK(kTarget,
@@ -90,7 +66,7 @@ void CheckLayout(const TDocument& document, const std::vector<uint8_t>& bytes) {
   int64_t next = static_cast<int64_t>(kShpHeaderSize + kShpImageHeaderSize * n);
   for (std::size_t i = 0; i < n; ++i) {
     const uint8_t* h = bytes.data() + kShpHeaderSize + kShpImageHeaderSize * i;
-    const TContentBox box = PlainBounds(*document.Frames[i]);
+    const TRect box = PlainBounds(*document.Frames[i]);
     const std::string frame = "frame " + std::to_string(i) + ": ";
     FUZZ_CHECK(kTarget,
                ReadInt16(h) == box.Left && ReadInt16(h + 2) == box.Top &&
@@ -110,12 +86,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                                                   ReadInt16(data + 4)) > kFuzzCanvasBudget)
     return 0;
 
-  TDocument loaded;
+  TSprite loaded;
   if (!Load(std::vector<uint8_t>(data, data + size), loaded)) return 0;
-  const std::vector<uint8_t> saved = Save(loaded);
+  const std::vector<uint8_t> saved = SpriteBytes(loaded);
   CheckLayout(loaded, saved);
 
-  TDocument reread;
+  TSprite reread;
   FUZZ_CHECK(kTarget, Load(saved, reread), "the saved file cannot be loaded");
   FUZZ_CHECK(kTarget, reread.Width == loaded.Width && reread.Height == loaded.Height,
              "the frame size changed");
@@ -123,6 +99,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   for (std::size_t i = 0; i < loaded.Frames.size(); ++i)
     FUZZ_CHECK(kTarget, *reread.Frames[i] == *loaded.Frames[i],
                "frame " + std::to_string(i) + " differs after saving and loading again");
-  FUZZ_CHECK(kTarget, Save(reread) == saved, "saving the re-read document gave other bytes");
+  FUZZ_CHECK(kTarget, SpriteBytes(reread) == saved, "saving the re-read document gave other bytes");
   return 0;
 }

@@ -1,36 +1,18 @@
 #include "palette/BundleFile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "base/FileDescriptor.h"
+#include "base/Quoted.h"
 #include "shp/Errors.h"
 
 static_assert(sizeof(off_t) >= 8, "bundle offsets beyond 2 GiB need a 64-bit off_t");
 
 namespace {
-class TReadOnlyFile {
- public:
-  // Non-blocking so that a named pipe in place of the bundle cannot hang the editor in open; it
-  // makes no difference to a regular file.
-  explicit TReadOnlyFile(const std::string& name)
-      : fd_(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {}
-  ~TReadOnlyFile() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  TReadOnlyFile(const TReadOnlyFile&) = delete;
-  TReadOnlyFile& operator=(const TReadOnlyFile&) = delete;
-  int Handle() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-std::string Quoted(const std::string& fileName) { return "\"" + fileName + "\""; }
-
 [[noreturn]] void Fail(const std::string& fileName, int32_t position, const std::string& why) {
   // The configuration counts palettes from 1; say both, so the faulty entry is easy to find.
   throw EInOutError("Cannot read the palette at position " + std::to_string(position) +
@@ -40,8 +22,8 @@ std::string Quoted(const std::string& fileName) { return "\"" + fileName + "\"";
 }  // namespace
 
 TPaletteBytes ReadBundlePalette(const std::string& fileName, int32_t position) {
-  TReadOnlyFile file(fileName);
-  if (file.Handle() < 0) {
+  const TFileDescriptor file = TFileDescriptor::OpenForReading(fileName);
+  if (!file.IsOpen()) {
     const int reason = errno;
     throw EInOutError("Cannot open the palette bundle file " + Quoted(fileName) + ": " +
                       std::strerror(reason));
@@ -51,7 +33,7 @@ TPaletteBytes ReadBundlePalette(const std::string& fileName, int32_t position) {
          "a position cannot be negative (palette numbers in the configuration start at 1)");
 
   struct stat info {};
-  if (::fstat(file.Handle(), &info) != 0) Fail(fileName, position, std::strerror(errno));
+  if (::fstat(file.Get(), &info) != 0) Fail(fileName, position, std::strerror(errno));
   if (S_ISDIR(info.st_mode)) Fail(fileName, position, std::strerror(EISDIR));
   if (!S_ISREG(info.st_mode)) Fail(fileName, position, "it is not a regular file");
 
@@ -59,7 +41,7 @@ TPaletteBytes ReadBundlePalette(const std::string& fileName, int32_t position) {
   TPaletteBytes bytes{};
   std::size_t got = 0;
   while (got < bytes.size()) {
-    const ssize_t n = ::pread(file.Handle(), bytes.data() + got, bytes.size() - got,
+    const ssize_t n = ::pread(file.Get(), bytes.data() + got, bytes.size() - got,
                               static_cast<off_t>(offset + static_cast<int64_t>(got)));
     if (n < 0) {
       if (errno == EINTR) continue;

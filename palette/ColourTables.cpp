@@ -2,7 +2,7 @@
 
 TColourTables TablesFromBundlePalette(const TPaletteBytes& palette) {
   TColourTables tables;
-  for (std::size_t i = 0; i < 256; ++i) {
+  for (std::size_t i = 0; i < kPaletteSize; ++i) {
     const uint8_t r = ScaleBundleComponent(palette[3 * i]);
     const uint8_t g = ScaleBundleComponent(palette[3 * i + 1]);
     const uint8_t b = ScaleBundleComponent(palette[3 * i + 2]);
@@ -16,7 +16,7 @@ namespace {
 TColourTables MakeFallbackTables() {
   TPaletteGenerator generator;
   TColourTables tables;
-  for (std::size_t i = 0; i < 256; ++i) {
+  for (std::size_t i = 0; i < kPaletteSize; ++i) {
     const uint8_t r = generator.Draw();
     const uint8_t g = generator.Draw();
     const uint8_t b = generator.Draw();

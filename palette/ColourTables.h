@@ -5,16 +5,17 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/PaletteIndex.h"
 #include "palette/Colour.h"
 
-// Bytes in one palette of a bundle file: 256 entries of red, green and blue.
-inline constexpr std::size_t kPaletteBytes = 768;
+// Bytes in one palette of a bundle file: an entry of red, green and blue per palette index.
+inline constexpr std::size_t kPaletteBytes = 3 * kPaletteSize;
 
 using TPaletteBytes = std::array<uint8_t, kPaletteBytes>;
 
 struct TColourTables {
-  std::array<TColor, 256> Colours{};
-  std::array<TColor, 256> Greys{};
+  std::array<TColor, kPaletteSize> Colours{};
+  std::array<TColor, kPaletteSize> Greys{};
 };
 
 // Average brightness of a triple, rounded to the nearest level. The sum of three bytes divided by

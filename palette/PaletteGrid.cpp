@@ -9,10 +9,10 @@ int64_t CeilDiv(int64_t numerator, int64_t denominator) {
 }
 }  // namespace
 
-TGridCell GridCell(int index, int width, int height) {
+TRect GridCell(TPaletteIndex index, int width, int height) {
   const int64_t w = std::max(width, 0), h = std::max(height, 0);
   const int64_t col = index / kGridRows, row = index % kGridRows;
-  TGridCell cell;
+  TRect cell;
   cell.Left = static_cast<int>(CeilDiv(col * w, kGridColumns));
   cell.Top = static_cast<int>(CeilDiv(row * h, kGridRows));
   cell.Right = cell.Left + static_cast<int>(CeilDiv(w, kGridColumns));
@@ -25,10 +25,10 @@ int GridIndexAt(int x, int y, int width, int height) {
   // Integer division truncates toward zero, as the rule asks, with no rounding on the way.
   const int64_t column = int64_t{kGridColumns} * x / width;
   const int64_t row = int64_t{kGridRows} * y / height;
-  return static_cast<int>(std::clamp<int64_t>(column * kGridRows + row, 0, 255));
+  return static_cast<int>(std::clamp<int64_t>(column * kGridRows + row, 0, kPaletteSize - 1));
 }
 
-std::string SpecialIndexName(int index) {
+std::string SpecialIndexName(TPaletteIndex index) {
   if (index == kTransparentIndex) return "trans";
   if (index == kShadowIndex) return "shadow";
   if (IsRemapIndex(index)) return "remap";

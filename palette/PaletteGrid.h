@@ -5,20 +5,15 @@
 #include <string>
 
 #include "base/PaletteIndex.h"
+#include "base/Rect.h"
 
 inline constexpr int kGridColumns = 8;
 inline constexpr int kGridRows = 32;
 
-// A cell as half-open pixel ranges: Left <= x < Right, Top <= y < Bottom.
-struct TGridCell {
-  int Left = 0, Top = 0, Right = 0, Bottom = 0;
-  bool operator==(const TGridCell&) const = default;
-};
-
 // The cell of `index` in a grid `width` x `height` pixels. Each edge is the ceiling of its exact
 // fractional position, so every cell is ceil(width / 8) x ceil(height / 32) pixels, cells never
 // leave a gap, and neighbours may overlap by one pixel when the size does not divide evenly.
-TGridCell GridCell(int index, int width, int height);
+TRect GridCell(TPaletteIndex index, int width, int height);
 
 // The index under pixel (x, y) of a grid `width` x `height`: column trunc(8x / width), row
 // trunc(32y / height), truncated toward zero and computed exactly, then column * 32 + row held to
@@ -27,4 +22,4 @@ TGridCell GridCell(int index, int width, int height);
 int GridIndexAt(int x, int y, int width, int height);
 
 // "trans" for 0, "shadow" for 1, "remap" for 16..31, empty for every other index.
-std::string SpecialIndexName(int index);
+std::string SpecialIndexName(TPaletteIndex index);

@@ -16,6 +16,9 @@ import sys
 # count in the counter "frames".
 CASES = [
     ("load: 500 frames of 256 x 256", "BM_Load/real_time", "BM_LoadBaseline/real_time", 3.0),
+    # The reader alone on the same bytes in memory: no file, no window.
+    ("decode: those frames from memory", "BM_Decode/real_time", "BM_DecodeBaseline/real_time",
+     None),
     ("save: the same document", "BM_Save/real_time", "BM_SaveBaseline/real_time", 3.0),
     ("fill: 2048 x 2048 frame", "BM_Fill/real_time", "BM_FillBaseline/real_time", 8.0),
     # The same fill against a list whose memory was already in place (see the baselines below).
@@ -167,7 +170,8 @@ def main():
     print("Medians of the repetitions, wall-clock time; the ratio is the case's median divided by "
           "its baseline's. Machine: %s cores at %s MHz."
           % (context.get("num_cpus", "?"), context.get("mhz_per_cpu", "?")))
-    print("Baselines: load = reading the file plus writing its canvas bytes; save = writing a "
+    print("Baselines: load = reading the file plus writing its canvas bytes; decode = copying the "
+          "file's bytes in memory plus copying its canvas bytes; save = writing a "
           "buffer of the saved file's size with the same flushes; fill and undo = one journal "
           "entry per pixel appended to a list with room made for them all (new memory, as the "
           "fill's journal has after it was emptied; the row below it uses a list whose memory "

@@ -6,32 +6,37 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/PaletteIndex.h"
+
 class T_SHP_Canvas {
  public:
   T_SHP_Canvas() = default;
   T_SHP_Canvas(int width, int height) { Reset(width, height); }
 
-  // Makes the canvas width x height with every pixel 0. Negative sizes count as 0; callers that
-  // must refuse them check before calling.
+  // Makes the canvas width x height with every pixel transparent (0). Negative sizes count as 0;
+  // callers that must refuse them check before calling.
   void Reset(int width, int height) {
     width_ = width > 0 ? width : 0;
     height_ = height > 0 ? height : 0;
-    pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
+    pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
+                   kTransparentIndex);
   }
 
   int Width() const { return width_; }
   int Height() const { return height_; }
   bool HasPixels() const { return width_ > 0 && height_ > 0; }
 
-  uint8_t* operator[](int x) { return pixels_.data() + static_cast<std::size_t>(x) * height_; }
-  const uint8_t* operator[](int x) const {
+  TPaletteIndex* operator[](int x) {
+    return pixels_.data() + static_cast<std::size_t>(x) * height_;
+  }
+  const TPaletteIndex* operator[](int x) const {
     return pixels_.data() + static_cast<std::size_t>(x) * height_;
   }
 
-  uint8_t* Column(int x) { return (*this)[x]; }
-  const uint8_t* Column(int x) const { return (*this)[x]; }
-  uint8_t* Data() { return pixels_.data(); }
-  const uint8_t* Data() const { return pixels_.data(); }
+  TPaletteIndex* Column(int x) { return (*this)[x]; }
+  const TPaletteIndex* Column(int x) const { return (*this)[x]; }
+  TPaletteIndex* Data() { return pixels_.data(); }
+  const TPaletteIndex* Data() const { return pixels_.data(); }
   std::size_t ByteCount() const { return pixels_.size(); }
 
   bool operator==(const T_SHP_Canvas& other) const = default;
@@ -39,5 +44,5 @@ class T_SHP_Canvas {
  private:
   int width_ = 0;
   int height_ = 0;
-  std::vector<uint8_t> pixels_;
+  std::vector<TPaletteIndex> pixels_;
 };

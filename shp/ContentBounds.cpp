@@ -4,6 +4,10 @@
 #include <cstddef>
 #include <cstring>
 
+// The search tests whole machine words for content, which counts on transparent being the zero
+// byte.
+static_assert(kTransparentIndex == 0);
+
 namespace {
 
 // Index of the first non-zero byte of p[0, n), or n when there is none.
@@ -34,7 +38,7 @@ std::size_t EndOfNonZero(const uint8_t* p, std::size_t n) {
 
 }  // namespace
 
-TContentBox ContentBounds(const T_SHP_Canvas& canvas, int width, int height) {
+TRect ContentBounds(const T_SHP_Canvas& canvas, int width, int height) {
   const int w = std::min(width, canvas.Width());
   const int h = std::min(height, canvas.Height());
   if (w <= 0 || h <= 0) return {};

@@ -1,23 +1,8 @@
 #pragma once
 // The content box of a frame: the smallest rectangle holding every pixel that is not transparent
 // (index 0). Shadow (1) and remap indices are content like any other.
-#include <cstdint>
-
+#include "base/Rect.h"
 #include "shp/Canvas.h"
-
-// Left and Top are the first content column and row; Right and Bottom are one past the last.
-// A frame without content has the box (0, 0, 0, 0).
-struct TContentBox {
-  int32_t Left = 0;
-  int32_t Top = 0;
-  int32_t Right = 0;
-  int32_t Bottom = 0;
-
-  int32_t Width() const { return Right - Left; }
-  int32_t Height() const { return Bottom - Top; }
-  bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
-  bool operator==(const TContentBox&) const = default;
-};
 
 // The content box of the first width x height pixels of canvas. Only pixels inside both that size
 // and the canvas itself are looked at, so a canvas that does not match its document is never read
@@ -26,4 +11,7 @@ struct TContentBox {
 // The search shrinks inwards from each edge and stops at the first content it meets, instead of
 // visiting every pixel: a sprite frame is mostly transparent margin around a small figure, and the
 // columns are contiguous, so whole columns are skipped a machine word at a time.
-TContentBox ContentBounds(const T_SHP_Canvas& canvas, int width, int height);
+//
+// Left and Top are the first content column and row; Right and Bottom are one past the last.
+// A frame without content has the box (0, 0, 0, 0).
+TRect ContentBounds(const T_SHP_Canvas& canvas, int width, int height);

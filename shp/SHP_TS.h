@@ -89,8 +89,6 @@ class TSHP_TS {
   // Below this many canvas bytes a file decodes on the calling thread alone: starting threads
   // would cost more than it saves.
   static constexpr uint64_t kParallelDecodeBytes = 4u << 20;
-  bool DecodeRaw(TImageEntry& entry);
-  bool DecodeRunLength(TImageEntry& entry);
   const TImageEntry* EntryAt(int index) const;
 
   bool Empty = true;

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int32_t kMaxFrames = std::numeric_limits<int16_t>::max();
 constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
 
 bool Fits16(int32_t value) {
@@ -21,27 +20,26 @@ bool Fits16(int32_t value) {
 
 }  // namespace
 
-TShpLayout PlanShpLayout(int32_t width, int32_t height, std::vector<TContentBox> boxes) {
+TShpLayout PlanShpLayout(int32_t width, int32_t height, std::vector<TRect> boxes) {
   // The fields are 16 bits wide: larger values would be written cut down and read back as a
   // different sprite, so such a document is refused rather than stored wrongly.
-  if (boxes.size() > static_cast<std::size_t>(kMaxFrames)) {
+  if (boxes.size() > static_cast<std::size_t>(kShpFieldLimit)) {
     std::ostringstream why;
     why << "the sprite has " << boxes.size() << " frames; an SHP (TS) file holds at most "
-        << kMaxFrames << ".";
+        << kShpFieldLimit << ".";
     throw ERangeError(why.str());
   }
   if (!Fits16(width) || !Fits16(height)) {
     std::ostringstream why;
     why << "its frames are " << width << " x " << height
-        << " pixels; an SHP (TS) file holds frames of at most " << kMaxFrames << " x " << kMaxFrames
-        << ".";
+        << " pixels; an SHP (TS) file holds frames of at most " << kShpFieldLimit << " x "
+        << kShpFieldLimit << ".";
     throw ERangeError(why.str());
   }
 
   const std::size_t n = boxes.size();
-  uint64_t size = kShpHeaderSize + kShpImageHeaderSize * n;
-  for (const TContentBox& box : boxes)
-    if (!box.IsEmpty()) size += static_cast<uint64_t>(box.Width()) * box.Height();
+  uint64_t size = ShpImageHeaderAt(n);
+  for (const TRect& box : boxes) size += static_cast<uint64_t>(box.Width()) * box.Height();
   if (size > kShpMaxFileSize) {
     std::ostringstream why;
     why << "the file would be " << size << " bytes long, and an SHP (TS) file cannot address more "
@@ -51,34 +49,26 @@ TShpLayout PlanShpLayout(int32_t width, int32_t height, std::vector<TContentBox>
 
   TShpLayout layout;
   layout.FileSize = size;
-  layout.Headers.assign(kShpHeaderSize + kShpImageHeaderSize * n, 0);
-  uint8_t* header = layout.Headers.data();
-  WriteInt16(header + 2, width);
-  WriteInt16(header + 4, height);
-  WriteInt16(header + 6, static_cast<int32_t>(n));
-
-  uint64_t next = kShpHeaderSize + kShpImageHeaderSize * n;
+  layout.Headers.assign(ShpImageHeaderAt(n), 0);
+  WriteShpHeader(layout.Headers.data(), width, height, static_cast<int32_t>(n));
+  uint64_t next = ShpImageHeaderAt(n);
   for (std::size_t i = 0; i < n; ++i) {
+    // Frames without content are written as no image, wherever their empty box lay.
     if (boxes[i].IsEmpty()) boxes[i] = {};
-    const TContentBox& box = boxes[i];
-    uint8_t* image = header + kShpHeaderSize + kShpImageHeaderSize * i;
-    WriteInt16(image + 0, box.Left);
-    WriteInt16(image + 2, box.Top);
-    WriteInt16(image + 4, box.Width());
-    WriteInt16(image + 6, box.Height());
-    // Compression and both reserved fields stay 0.
-    WriteInt32(image + 20, static_cast<int64_t>(next));
-    next += static_cast<uint64_t>(box.Width()) * box.Height();
+    WriteShpImageHeader(
+        layout.Headers.data() + ShpImageHeaderAt(i),
+        TSHPImageFields::ForBox(boxes[i], kShpCompressionRaw, static_cast<int64_t>(next)));
+    next += static_cast<uint64_t>(boxes[i].Width()) * boxes[i].Height();
   }
   layout.Boxes = std::move(boxes);
   return layout;
 }
 
 TShpLayout PlanShpLayout(const TShpDocumentView& document) {
-  std::vector<TContentBox> boxes;
+  std::vector<TRect> boxes;
   boxes.reserve(document.Frames.size());
   for (const T_SHP_Canvas* frame : document.Frames)
-    boxes.push_back(frame ? ContentBounds(*frame, document.Width, document.Height) : TContentBox{});
+    boxes.push_back(frame ? ContentBounds(*frame, document.Width, document.Height) : TRect{});
   return PlanShpLayout(document.Width, document.Height, std::move(boxes));
 }
 
@@ -92,7 +82,7 @@ void EmitShpBytes(const TShpLayout& layout, const TShpDocumentView& document,
   // gathered column by column into the buffer (each column read in one run) and sent at once.
   std::vector<uint8_t> band;
   for (std::size_t i = 0; i < layout.Boxes.size(); ++i) {
-    const TContentBox& box = layout.Boxes[i];
+    const TRect& box = layout.Boxes[i];
     if (box.IsEmpty()) continue;
     const T_SHP_Canvas* frame = document.Frames[i];
     if (!frame || box.Left < 0 || box.Top < 0 || box.Right > frame->Width() ||

@@ -13,6 +13,7 @@
 #include "shp/Canvas.h"
 #include "shp/ContentBounds.h"
 #include "shp/SafeReplace.h"
+#include "shp/ShpLayout.h"
 
 // The document as the writer sees it: the shared frame size and the frames in order. A frame
 // pointer may be null; such a frame is written as one without content.
@@ -26,17 +27,14 @@ struct TShpDocumentView {
 // bytes, the box of each frame and the file's length.
 struct TShpLayout {
   std::vector<uint8_t> Headers;  // the 8-byte file header and the 24-byte image headers
-  std::vector<TContentBox> Boxes;
+  std::vector<TRect> Boxes;
   uint64_t FileSize = 0;
 };
 
-// Largest file the format can address: image offsets are signed 32-bit numbers.
-constexpr uint64_t kShpMaxFileSize = 0x7FFFFFFF;
-
 // Lays out a file for frames of the given boxes. Throws ERangeError, saying why, for a document
-// the format cannot hold: more than 32767 frames, a frame size outside 16 bits, or data that
-// would pass kShpMaxFileSize bytes. Sizes are counted in 64 bits, so nothing wraps.
-TShpLayout PlanShpLayout(int32_t width, int32_t height, std::vector<TContentBox> boxes);
+// the format cannot hold: more than kShpFieldLimit frames, a frame size outside 16 bits, or data
+// that would pass kShpMaxFileSize bytes. Sizes are counted in 64 bits, so nothing wraps.
+TShpLayout PlanShpLayout(int32_t width, int32_t height, std::vector<TRect> boxes);
 
 // The layout of a document: the content box of every frame, then PlanShpLayout.
 TShpLayout PlanShpLayout(const TShpDocumentView& document);

@@ -81,7 +81,7 @@ T_SHP_Canvas Shadow(int frame) {
 }
 
 // The smallest box holding every nonzero pixel (an empty box when there is none).
-TImageBox ContentBox(const T_SHP_Canvas& canvas) {
+TRect ContentBox(const T_SHP_Canvas& canvas) {
   int left = canvas.Width(), top = canvas.Height(), right = 0, bottom = 0;
   for (int x = 0; x < canvas.Width(); ++x) {
     for (int y = 0; y < canvas.Height(); ++y) {
@@ -93,7 +93,7 @@ TImageBox ContentBox(const T_SHP_Canvas& canvas) {
     }
   }
   if (right == 0) return {};
-  return {left, top, right - left, bottom - top};
+  return {left, top, right, bottom};
 }
 
 // One entry of 6-bit components from hue (degrees), saturation and value (0..1).
@@ -220,11 +220,11 @@ std::string WriteSampleData(const std::string& folder) {
   std::vector<TEncodedImage> images;
   for (std::size_t i = 0; i < sprite.Frames.size(); ++i) {
     const T_SHP_Canvas& frame = sprite.Frames[i];
-    const TImageBox box = ContentBox(frame);
+    const TRect box = ContentBox(frame);
     if (sprite.RunLength[i]) {
-      images.push_back({box, 3, EncodeRunLength(frame, box)});
+      images.push_back({box, kShpCompressionRunLength, EncodeRunLength(frame, box)});
     } else {
-      images.push_back({box, 0, EncodeRaw(frame, box)});
+      images.push_back({box, kShpCompressionRaw, EncodeRaw(frame, box)});
     }
   }
   const std::vector<uint8_t> shp = AssembleShpFile(sprite.Width, sprite.Height, images);

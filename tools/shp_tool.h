@@ -2,13 +2,10 @@
 // shp-tool: SHP (TS) sprites on the command line, through the editor's own reader, loading rules
 // and writer. Each command takes its arguments (after the command name) and returns the exit
 // status; failures are raised and turned into one line on stderr by main.
-#include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include "shp/SHP_TS.h"
 
 // Exit statuses.
 constexpr int kExitSuccess = 0;
@@ -44,23 +41,3 @@ struct TParsedArguments {
 };
 TParsedArguments ParseArguments(const TArguments& arguments, const std::vector<std::string>& flags,
                                 const std::vector<std::string>& valued);
-
-// A sprite loaded the way the editor loads it: the reader's failures, and a file with images whose
-// frames cannot be sized (a negative width, or a negative height with a positive width) is refused
-// with the editor's message. Frames of images that did not decode are blank.
-class TLoadedSprite {
- public:
-  explicit TLoadedSprite(const std::string& fileName);
-  int Width() const { return width_; }
-  int Height() const { return height_; }
-  int FrameCount() const { return count_; }
-  // The frame's pixels: the decoded image, or a blank canvas for an invalid one.
-  const T_SHP_Canvas& Frame(int index) const;
-
- private:
-  TSHP_TS reader_;
-  int width_ = 0;
-  int height_ = 0;
-  int count_ = 0;
-  T_SHP_Canvas blank_;
-};

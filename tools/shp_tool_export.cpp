@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "document/SpriteFile.h"
 #include "palette/BundleFile.h"
 #include "palette/ColourTables.h"
 #include "shp/Errors.h"
@@ -65,7 +66,7 @@ int RunExport(const TArguments& arguments, std::ostream& out) {
   const std::string& folder = parsed.Positional[1];
 
   // Every input is read before anything is written.
-  const TLoadedSprite sprite(fileName);
+  const TSprite sprite = LoadSprite(fileName);
   const std::array<TColor, 256> colours =
       parsed.Has("--palette")
           ? TablesFromBundlePalette(ReadBundlePalette(parsed.Value("--palette"), position)).Colours
@@ -75,8 +76,8 @@ int RunExport(const TArguments& arguments, std::ostream& out) {
     out << fileName << " has no frames; no image written.\n";
     return kExitSuccess;
   }
-  if (sprite.Width() <= 0 || sprite.Height() <= 0) {
-    out << fileName << ": its frames are " << sprite.Width() << " x " << sprite.Height()
+  if (sprite.Width <= 0 || sprite.Height <= 0) {
+    out << fileName << ": its frames are " << sprite.Width << " x " << sprite.Height
         << " pixels and hold no pixel; no image written.\n";
     return kExitSuccess;
   }
@@ -86,13 +87,13 @@ int RunExport(const TArguments& arguments, std::ostream& out) {
     const std::string target = (fs::path(folder) / FrameFileName(i)).string();
     std::vector<uint8_t> png;
     try {
-      png = EncodeIndexedPng(sprite.Frame(i), colours);
+      png = EncodeIndexedPng(*sprite.Frames[i], colours);
     } catch (const EPngError& failure) {
       throw EPngError("Cannot make \"" + target + "\": " + failure.what() + ".");
     }
     ReplaceFileSafely(target, [&png](const TByteSink& write) { write(png.data(), png.size()); });
   }
   out << "wrote " << sprite.FrameCount() << (sprite.FrameCount() == 1 ? " image" : " images")
-      << " of " << sprite.Width() << " x " << sprite.Height() << " pixels to " << folder << "\n";
+      << " of " << sprite.Width << " x " << sprite.Height << " pixels to " << folder << "\n";
   return kExitSuccess;
 }

@@ -3,9 +3,11 @@
 #include <memory>
 #include <ostream>
 
+#include "base/Quoted.h"
+#include "document/SpriteFile.h"
 #include "shp/Errors.h"
 #include "shp/MemoryGuard.h"
-#include "shp/ShpWriter.h"
+#include "shp/ShpLayout.h"
 #include "tools/shp_tool.h"
 #include "tools/shp_tool_png.h"
 
@@ -16,14 +18,6 @@ const char* const kImportHelp =
     "become the frames' palette indices (their colours are not used). The file is written exactly\n"
     "as the editor's Save As writes it, and an existing OUTFILE is replaced only once the new one\n"
     "is complete. If any PNG is refused, nothing is written.\n";
-
-namespace {
-
-constexpr uint32_t kLargestFrameSide = 32767;
-
-std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
-
-}  // namespace
 
 int RunImport(const TArguments& arguments, std::ostream& out) {
   const TParsedArguments parsed = ParseArguments(arguments, {}, {});
@@ -44,33 +38,27 @@ int RunImport(const TArguments& arguments, std::ostream& out) {
                       std::to_string(header.Height) + " pixels, but " + Quoted(pngs[0]) + " is " +
                       std::to_string(first.Width) + " x " + std::to_string(first.Height) +
                       "; every frame of a sprite has the same size.");
-    if (header.Width > kLargestFrameSide || header.Height > kLargestFrameSide)
+    if (header.Width > static_cast<uint32_t>(kShpFieldLimit) ||
+        header.Height > static_cast<uint32_t>(kShpFieldLimit))
       throw EPngError(Quoted(png) + " is " + std::to_string(header.Width) + " x " +
                       std::to_string(header.Height) + " pixels; an SHP (TS) frame is at most " +
-                      std::to_string(kLargestFrameSide) + " x " +
-                      std::to_string(kLargestFrameSide) + ".");
+                      std::to_string(kShpFieldLimit) + " x " + std::to_string(kShpFieldLimit) +
+                      ".");
   }
   const int width = static_cast<int>(first.Width);
   const int height = static_cast<int>(first.Height);
-  const uint64_t needed = CanvasBytesNeeded(static_cast<int64_t>(pngs.size()), width, height);
-  const uint64_t available = PhysicalMemoryBytes();
-  if (available != 0 && needed > available)
-    throw EOutOfMemoryGuard("Cannot make " + Quoted(outFile) + ": its " +
-                            std::to_string(pngs.size()) + " frames of " + std::to_string(width) +
-                            " x " + std::to_string(height) + " pixels would need " +
-                            std::to_string(needed >> 20) + " MiB of memory, more than this " +
-                            "machine's " + std::to_string(available >> 20) + " MiB.");
+  // The guard a load uses: the frames must fit in the memory available now.
+  CheckCanvasesFit(outFile, static_cast<int64_t>(pngs.size()), width, height);
 
-  std::vector<std::unique_ptr<T_SHP_Canvas>> frames;
-  TShpDocumentView document{width, height, {}};
+  TSprite sprite{width, height, {}};
   for (const std::string& png : pngs) {
-    frames.push_back(std::make_unique<T_SHP_Canvas>(ReadIndexedPng(png)));
-    if (frames.back()->Width() != width || frames.back()->Height() != height)
+    sprite.Frames.push_back(std::make_unique<T_SHP_Canvas>(ReadIndexedPng(png)));
+    if (sprite.Frames.back()->Width() != width || sprite.Frames.back()->Height() != height)
       throw EPngError(Quoted(png) + " changed while it was being read.");
-    document.Frames.push_back(frames.back().get());
   }
-  SaveShpFile(outFile, document);
-  out << "wrote " << outFile << ": " << frames.size() << (frames.size() == 1 ? " frame" : " frames")
-      << " of " << width << " x " << height << " pixels\n";
+  SaveSprite(outFile, sprite);
+  const int32_t count = sprite.FrameCount();
+  out << "wrote " << outFile << ": " << count << (count == 1 ? " frame" : " frames") << " of "
+      << width << " x " << height << " pixels\n";
   return kExitSuccess;
 }

@@ -1,6 +1,7 @@
 // shp-tool info: what a sprite file holds, as a short summary or as JSON.
 #include <ostream>
 
+#include "document/SpriteFile.h"
 #include "shp/SHP_TS.h"
 #include "tools/shp_tool.h"
 
@@ -67,7 +68,7 @@ int RunInfo(const TArguments& arguments, std::ostream& out) {
   // The file is described as it is, also when the editor would not open it (negative sizes):
   // only failures of the reader itself stop it.
   TSHP_TS reader;
-  reader.LoadFromFile(fileName);
+  ReadSpriteFile(reader, fileName);
   if (parsed.Has("--json"))
     PrintJson(reader, out);
   else

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/Quoted.h"
+
 // libpng reports errors by a long jump back to the setjmp of the call in progress. A long jump
 // must not skip a C++ destructor, so every setjmp below lives in a function whose own locals are
 // trivial; buffers and the libpng structures belong to the callers, which clean up either way.
@@ -25,8 +27,6 @@ void OnPngError(png_structp png, png_const_charp message) {
 
 // Warnings (an unknown chunk, a palette index past the table) do not stop anything.
 void OnPngWarning(png_structp, png_const_charp) {}
-
-std::string Quoted(const std::string& fileName) { return "\"" + fileName + "\""; }
 
 // --- writing ---------------------------------------------------------------------------------
 

@@ -6,12 +6,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/PaletteIndex.h"
+#include "base/Rect.h"
 #include "palette/Colour.h"
 #include "shp/Canvas.h"
 
 // Screen pixels as the renderer writes them: 0xFFRRGGBB, the layout of a 32-bit RGB image.
 using TScreenPixel = uint32_t;
-using TScreenTable = std::array<TScreenPixel, 256>;
+using TScreenTable = std::array<TScreenPixel, kPaletteSize>;
 
 constexpr TScreenPixel ScreenPixelOf(TColor colour) {
   return 0xFF000000u | (static_cast<TScreenPixel>(RedOf(colour)) << 16) |
@@ -19,25 +21,12 @@ constexpr TScreenPixel ScreenPixelOf(TColor colour) {
 }
 
 // The editor's colour table (TColor, red in the low byte) in screen-pixel layout.
-TScreenTable ScreenTableOf(const std::array<TColor, 256>& colours);
+TScreenTable ScreenTableOf(const std::array<TColor, kPaletteSize>& colours);
 
-// The frame cells a paint must draw: columns X0..X1 and rows Y0..Y1, inclusive.
-struct TCellRange {
-  int X0 = 0;
-  int Y0 = 0;
-  int X1 = -1;
-  int Y1 = -1;
-  bool IsEmpty() const { return X1 < X0 || Y1 < Y0; }
-  int Columns() const { return IsEmpty() ? 0 : X1 - X0 + 1; }
-  int Rows() const { return IsEmpty() ? 0 : Y1 - Y0 + 1; }
-};
-
-// Cells of a width x height frame at the given zoom that meet the clip rectangle (left, top,
-// right, bottom; right and bottom exclusive, in zoomed screen pixels). A clip edge that falls on a
-// cell boundary takes in the next cell as well; that cell lies outside the clip and the window
-// system clips it away. A zoom below 1 meets no cell.
-TCellRange CellRangeForClip(int left, int top, int right, int bottom, int zoom, int width,
-                            int height);
+// The cells of a width x height frame at the given zoom that meet the clip rectangle (in zoomed
+// screen pixels). A clip edge that falls on a cell boundary takes in the next cell as well; that
+// cell lies outside the clip and the window system clips it away. A zoom below 1 meets no cell.
+TRect CellRangeForClip(const TRect& clip, int zoom, int width, int height);
 
 // What the renderer reads: the frame, its colours, and for a shadow frame the frame whose grey
 // shows through the transparent pixels.
@@ -51,7 +40,7 @@ struct TRenderSource {
 };
 
 // Renders the cells of range, each zoom x zoom screen pixels, into dest: a row-major block of
-// range.Columns() * zoom by range.Rows() * zoom pixels, strideInPixels apart from row to row, whose
-// first pixel is the top left of cell (X0, Y0). The range must lie inside the canvas.
-void RenderCells(const TRenderSource& source, const TCellRange& range, int zoom, TScreenPixel* dest,
+// range.Width() * zoom by range.Height() * zoom pixels, strideInPixels apart from row to row, whose
+// first pixel is the top left of cell (Left, Top). The range must lie inside the canvas.
+void RenderCells(const TRenderSource& source, const TRect& range, int zoom, TScreenPixel* dest,
                  std::ptrdiff_t strideInPixels);

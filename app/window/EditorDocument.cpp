@@ -1,56 +1,49 @@
 // The sprite document: loading a file into the frames and the shadow-frame decision.
 #include <QFile>
-#include <QPainter>
 #include <string>
 
 #include "app/Controls.h"
 #include "app/window/EditorFormUnit.h"
-#include "document/FrameReplacement.h"
-#include "document/FrameSize.h"
+#include "base/PaletteIndex.h"
 #include "document/ShadowFrame.h"
-#include "shp/Errors.h"
-#include "shp/SHP_TS.h"
+#include "document/SpriteFile.h"
 
 void TSHPEditor::LoadSHP(const QString& fileName) {
-  // Everything that can fail comes first, while the document is still untouched: reading and
+  // Everything that can fail happens here, while the document is still untouched: reading and
   // decoding the file, the size check and making the new frames.
-  const std::string localName = QFile::encodeName(fileName).toStdString();
-  TSHP_TS reader;
-  reader.LoadFromFile(localName);
-  const int count = reader.ImageCount();
-  const int width = reader.Width();
-  const int height = reader.Height();
-  CheckFrameSize(fileName.toStdString(), count, width, height);
-  TFrameReplacement replacement(
-      fileName.toStdString(), Frames.size(), count, width, height,
-      [&reader](int i) -> T_SHP_Canvas* { return reader.IsValid(i) ? &reader.Image(i) : nullptr; });
+  TFrameReplacement frames =
+      LoadSpriteFile(QFile::encodeName(fileName).toStdString(), Frames.size());
+  ReplaceDocument(frames);
+  ResetZoom();
+  PointDialogsAt(fileName);
+  EnterFrame(0);
+  DocumentStored(fileName);
+}
 
-  FrameWidth = width;
-  FrameHeight = height;
-  FrameCount = count;
-  replacement.ApplyTo(Frames);
-  if (FrameCount == 0) ActiveCanvas = nullptr;
+void TSHPEditor::ReplaceDocument(TFrameReplacement& frames) {
+  FrameWidth = frames.Width();
+  FrameHeight = frames.Height();
+  FrameCount = frames.Count();
+  frames.ApplyTo(Frames);
+  CurrentFrame = 0;
+  ActiveCanvas = FrameCount > 0 ? Frames[0].get() : nullptr;
+  // Until a frame is entered nothing may show a backdrop taken from the old document.
+  ShadowMode = false;
+  PairedFrame = 0;
+  Modified = false;
+  // The journal's entries name frames and pixels of the old document.
+  ClearUndo();
+  // The canvases may be reused with other pixels.
+  ForgetRecoveryFrames();
   // With frames every cell of the view is painted, so Qt need not draw what lies beneath it;
   // without frames nothing is painted, and the scroll box must show instead of an old picture.
   imgEdit->setAttribute(Qt::WA_OpaquePaintEvent, FrameCount > 0);
   if (FrameCount == 0) imgEdit->update();
-  ResetZoom();
-  Modified = false;
-  CurrentFrame = 0;
-  // The first repaint of the new frames must not show a backdrop taken from the old document.
-  ShadowMode = false;
-  RefreshView();
-  reader.FreeImages();
-
-  PointDialogsAt(fileName);
-  btnPrevFrameClick();
-  ClearUndo();
-  DocumentStored(fileName);
 }
 
 bool TSHPEditor::IsShadowFrame() {
   // A document without frames has nothing to read, and nothing in it is above 1.
-  if (CurrentFrame < 0 || CurrentFrame >= static_cast<int32_t>(Frames.size())) return true;
+  if (FrameCount == 0) return true;
   return HoldsOnlyShadow(*Frames[CurrentFrame]);
 }
 
@@ -59,8 +52,8 @@ void TSHPEditor::UpdateShadowMode() {
   ShadowMode = MayBeShadowFrame(CurrentFrame, FrameCount) && IsShadowFrame();
   cnvPalette->setVisible(!ShadowMode);
   if (ShadowMode) {
-    SetActiveColour(true, 1);
-    SetActiveColour(false, 0);
+    SetActiveColour(true, kShadowIndex);
+    SetActiveColour(false, kTransparentIndex);
   }
   PairedFrame = PairedFrameOf(CurrentFrame, FrameCount);
 }

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/EditorPlatform.h"
+#include "base/Rect.h"
 #include "document/UndoEntry.h"
 #include "palette/Colour.h"
 #include "recovery/RecoveryKeeper.h"
@@ -39,6 +40,7 @@ class QPushButton;
 class QScrollArea;
 class QTimer;
 class QToolButton;
+class TFrameReplacement;
 class TPaintBox;
 class TPanel;
 class TSpinEdit;
@@ -150,10 +152,8 @@ class TSHPEditor : public QMainWindow {
   void UpdateShadowMode();
 
   // --- Writer and Save As ------------------------------------------------------------------------
-  struct TBounds {
-    int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
-  };
-  TBounds FrameBounds(int frame) const;
+  // The frame's content box; (0, 0, 0, 0) for a frame without content.
+  TRect FrameBounds(int frame) const;
   void SaveSHP(const QString& fileName);
   void SaveAs1Click();
 
@@ -248,6 +248,11 @@ class TSHPEditor : public QMainWindow {
   void PointDialogsAt(const QString& fileName);
   // --- start-up (EditorStartup.cpp) ---
   // --- sprite document (EditorDocument.cpp) ---
+  // Puts a newly made document in place, every document field at once: the frames (putting them in
+  // place cannot fail), their size and count, frame 0 current with its canvas bound, nothing
+  // unsaved, no shadow mode and an empty journal. Every load goes through here; the caller then
+  // enters a frame to decide shadow mode and show it.
+  void ReplaceDocument(TFrameReplacement& frames);
   // --- drawing tools (EditorDrawingTools.cpp) ---
   // Cells changed during an undo batch, gathered so the view is updated once; in frame cells.
   bool dirtyPending_ = false;
@@ -266,14 +271,18 @@ class TSHPEditor : public QMainWindow {
   // --- palette configuration (EditorPaletteConfig.cpp) ---
   // --- palette view (EditorPaletteView.cpp) ---
   // --- frame view (EditorFrameView.cpp) ---
-  // The end both frame steps share: buttons, read-out, shadow decision, refresh.
-  void FrameStepped();
+  // Makes `frame` the current frame and shows it: the frame buttons and read-out, the shadow-mode
+  // decision (palette grid and active colours included), then RefreshView, which binds the canvas,
+  // empties the journal, sizes the view and repaints it once. Loads and frame steps end here.
+  void EnterFrame(int32_t frame);
   void WriteZoomReadout();
   // Zoom 1 with its read-out and buttons, as every load leaves it.
   void ResetZoom();
   // --- recovery copy (EditorRecovery.cpp) ---
   TRecoveryKeeper& Keeper();
   void NoteRecoveryChange(int frame);
+  // The next copy takes every frame anew: the document was replaced.
+  void ForgetRecoveryFrames();
   void WriteRecoveryCopy();
   // Shows the first failure of a run of failures, quietly, and clears it after a success.
   void RecoveryOutcome(const QString& failure);

@@ -26,8 +26,6 @@ void TSHPEditor::RefreshView() {
   ClearUndo();
   {
     TBusyCursor busy;
-    // Only the frame steps and loads move CurrentFrame, and they keep it inside the document.
-    if (CurrentFrame < 0 || CurrentFrame >= static_cast<int32_t>(Frames.size())) return;
     ActiveCanvas = Frames[CurrentFrame].get();
     imgEdit->resize(FrameWidth * Zoom, imgEdit->height());
     imgEdit->resize(imgEdit->width(), FrameHeight * Zoom);
@@ -36,16 +34,11 @@ void TSHPEditor::RefreshView() {
 }
 
 void TSHPEditor::imgEditPaint(QPainter& painter, const QRect& clip) {
-  if (FrameCount == 0 || ActiveCanvas == nullptr) return;
-  const int right = clip.x() + clip.width();
-  const int bottom = clip.y() + clip.height();
-  // The frame's own size bounds the cells, so a canvas that differs from the document's size can
-  // never be read outside its pixels.
-  const TCellRange cells = CellRangeForClip(clip.x(), clip.y(), right, bottom, Zoom,
-                                            std::min(FrameWidth, ActiveCanvas->Width()),
-                                            std::min(FrameHeight, ActiveCanvas->Height()));
-  const QRect imageRect(cells.X0 * Zoom, cells.Y0 * Zoom, cells.Columns() * Zoom,
-                        cells.Rows() * Zoom);
+  if (FrameCount == 0) return;
+  const TRect clipRect{clip.x(), clip.y(), clip.x() + clip.width(), clip.y() + clip.height()};
+  const TRect cells = CellRangeForClip(clipRect, Zoom, FrameWidth, FrameHeight);
+  const QRect imageRect(cells.Left * Zoom, cells.Top * Zoom, cells.Width() * Zoom,
+                        cells.Height() * Zoom);
   // Whatever of the clip the cells do not cover is black.
   if (!imageRect.contains(clip)) painter.fillRect(clip, Qt::black);
   if (cells.IsEmpty()) return;
@@ -60,13 +53,10 @@ void TSHPEditor::imgEditPaint(QPainter& painter, const QRect& clip) {
   TRenderSource source;
   source.Canvas = ActiveCanvas;
   source.Colours = &colours;
-  if (ShadowMode && PairedFrame >= 0 && PairedFrame < static_cast<int32_t>(Frames.size())) {
-    const T_SHP_Canvas& paired = *Frames[PairedFrame];
-    if (paired.Width() >= ActiveCanvas->Width() && paired.Height() >= ActiveCanvas->Height()) {
-      greys = ScreenTableOf(Greys);
-      source.Backdrop = &paired;
-      source.BackdropGreys = &greys;
-    }
+  if (ShadowMode) {
+    greys = ScreenTableOf(Greys);
+    source.Backdrop = Frames[PairedFrame].get();
+    source.BackdropGreys = &greys;
   }
   RenderCells(source, cells, Zoom, reinterpret_cast<TScreenPixel*>(image.bits()),
               image.bytesPerLine() / static_cast<int>(sizeof(TScreenPixel)));
@@ -89,17 +79,12 @@ void TSHPEditor::btnZoomOutClick() {
   RefreshView();
 }
 
-void TSHPEditor::btnPrevFrameClick() {
-  CurrentFrame = std::max(CurrentFrame - 1, 0);
-  FrameStepped();
-}
+void TSHPEditor::btnPrevFrameClick() { EnterFrame(std::max(CurrentFrame - 1, 0)); }
 
-void TSHPEditor::btnNextFrameClick() {
-  CurrentFrame = std::min(CurrentFrame + 1, FrameCount - 1);
-  FrameStepped();
-}
+void TSHPEditor::btnNextFrameClick() { EnterFrame(std::min(CurrentFrame + 1, FrameCount - 1)); }
 
-void TSHPEditor::FrameStepped() {
+void TSHPEditor::EnterFrame(int32_t frame) {
+  CurrentFrame = frame;
   btnPrevFrame->setEnabled(CurrentFrame > 0);
   btnNextFrame->setEnabled(CurrentFrame < FrameCount - 1);
   txtFrame->setText(QStringLiteral(" %1/%2").arg(CurrentFrame + 1).arg(FrameCount));

@@ -16,7 +16,7 @@ void TSHPEditor::cnvPalettePaint(QPainter& painter, const QRect& clip) {
   // Every cell is drawn in index order so a later cell covers a one-pixel overlap with an earlier
   // one, its outline included.
   for (int i = 0; i < 256; ++i) {
-    const TGridCell cell = GridCell(i, w, h);
+    const TRect cell = GridCell(i, w, h);
     const QRect r(cell.Left, cell.Top, cell.Right - cell.Left, cell.Bottom - cell.Top);
     if (!r.intersects(clip)) continue;
     painter.fillRect(r, ScreenColour(Colours[i]));

@@ -121,7 +121,10 @@ void TSHPEditor::WriteRecoveryCopy() {
 void TSHPEditor::DocumentStored(const QString& fileName) {
   recoveryOriginal_ = fileName;
   DiscardRecoveryCopy();
-  // A load may reuse the very canvases with other pixels: the next copy takes every frame anew.
+  ForgetRecoveryFrames();
+}
+
+void TSHPEditor::ForgetRecoveryFrames() {
   recoveryFrames_.clear();
   recoverySources_.clear();
   recoveryAllChanged_ = true;

@@ -2,28 +2,20 @@
 // stored raw, whatever the file is called; the file on disk is replaced only once the new one is
 // complete, so a failed save never costs the user the file they had.
 #include <QFile>
-#include <algorithm>
 
 #include "app/window/EditorFormUnit.h"
-#include "shp/ShpWriter.h"
+#include "document/SpriteFile.h"
+#include "shp/ContentBounds.h"
 
-TSHPEditor::TBounds TSHPEditor::FrameBounds(int frame) const {
-  if (frame < 0 || frame >= static_cast<int>(Frames.size()) || !Frames[frame]) return {};
-  const TContentBox box = ContentBounds(*Frames[frame], FrameWidth, FrameHeight);
-  return {box.Left, box.Top, box.Right, box.Bottom};
+TRect TSHPEditor::FrameBounds(int frame) const {
+  if (frame < 0 || frame >= FrameCount) return {};
+  return ContentBounds(*Frames[frame], FrameWidth, FrameHeight);
 }
 
 void TSHPEditor::SaveSHP(const QString& fileName) {
-  TShpDocumentView document;
-  document.Width = FrameWidth;
-  document.Height = FrameHeight;
-  const int count = std::min<int>(std::max(FrameCount, 0), static_cast<int>(Frames.size()));
-  document.Frames.reserve(count);
-  for (int i = 0; i < count; ++i) document.Frames.push_back(Frames[i].get());
-
   // Raises before anything below runs, so a failed save keeps Modified, the dialogs and the
   // journal as they were.
-  SaveShpFile(QFile::encodeName(fileName).toStdString(), document);
+  SaveSprite(QFile::encodeName(fileName).toStdString(), FrameWidth, FrameHeight, Frames);
 
   Modified = false;
   PointDialogsAt(fileName);

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "tools/shp_tool.h"
+#include "document/SpriteFile.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -14,17 +14,17 @@ int main(int argc, char** argv) {
     return 1;
   }
   try {
-    const TLoadedSprite before(argv[1]);
-    const TLoadedSprite after(argv[2]);
-    for (const TLoadedSprite* sprite : {&before, &after})
-      std::printf("size %d %d %d\n", sprite->Width(), sprite->Height(), sprite->FrameCount());
-    if (before.Width() != after.Width() || before.Height() != after.Height()) return 0;
+    const TSprite before = LoadSprite(argv[1]);
+    const TSprite after = LoadSprite(argv[2]);
+    for (const TSprite* sprite : {&before, &after})
+      std::printf("size %d %d %d\n", sprite->Width, sprite->Height, sprite->FrameCount());
+    if (before.Width != after.Width || before.Height != after.Height) return 0;
     const int frames = std::min(before.FrameCount(), after.FrameCount());
     for (int f = 0; f < frames; ++f) {
-      const T_SHP_Canvas& a = before.Frame(f);
-      const T_SHP_Canvas& b = after.Frame(f);
-      for (int x = 0; x < before.Width(); ++x)
-        for (int y = 0; y < before.Height(); ++y)
+      const T_SHP_Canvas& a = *before.Frames[f];
+      const T_SHP_Canvas& b = *after.Frames[f];
+      for (int x = 0; x < before.Width; ++x)
+        for (int y = 0; y < before.Height; ++y)
           if (a[x][y] != b[x][y])
             std::printf("changed %d %d %d %d %d\n", f, x, y, a[x][y], b[x][y]);
     }

@@ -101,11 +101,12 @@ class Session:
 
     def _start_xvfb(self):
         # -displayfd lets the server pick a free display number and tell it, so parallel runs and
-        # other users' servers never collide.
+        # other users' servers never collide. -noreset: the server would otherwise reset when its
+        # last client leaves (the socket probe below), refusing the editor that connects meanwhile.
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten",
-             "tcp"],
+             "tcp", "-noreset"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             preexec_fn=die_with_parent)
         os.close(write_end)

@@ -7,8 +7,7 @@
 TEST(PaletteGrid, EvenSizeGivesTenPixelCellsWithoutOverlap) {
   for (int i = 0; i < 256; ++i) {
     const int col = i / 32, row = i % 32;
-    EXPECT_EQ(GridCell(i, 80, 320), (TGridCell{col * 10, row * 10, col * 10 + 10, row * 10 + 10}))
-        << i;
+    EXPECT_EQ(GridCell(i, 80, 320), (TRect{col * 10, row * 10, col * 10 + 10, row * 10 + 10})) << i;
   }
 }
 
@@ -16,13 +15,13 @@ TEST(PaletteGrid, EvenSizeGivesTenPixelCellsWithoutOverlap) {
 TEST(PaletteGrid, UnevenSizeRoundsEdgesUpAndOverlapsRows) {
   for (int col = 0; col < 8; ++col) EXPECT_EQ(GridCell(col * 32, 79, 295).Left, col * 10);
   EXPECT_EQ(GridCell(7 * 32, 79, 295).Right, 80);  // one pixel beyond the box
-  EXPECT_EQ(GridCell(1, 79, 295), (TGridCell{0, 10, 10, 20}));
-  EXPECT_EQ(GridCell(2, 79, 295), (TGridCell{0, 19, 10, 29}));  // covers row 1's last pixel row
-  EXPECT_EQ(GridCell(16, 79, 295), (TGridCell{0, 148, 10, 158}));
-  EXPECT_EQ(GridCell(31, 79, 295), (TGridCell{0, 286, 10, 296}));
-  EXPECT_EQ(GridCell(255, 79, 295), (TGridCell{70, 286, 80, 296}));
+  EXPECT_EQ(GridCell(1, 79, 295), (TRect{0, 10, 10, 20}));
+  EXPECT_EQ(GridCell(2, 79, 295), (TRect{0, 19, 10, 29}));  // covers row 1's last pixel row
+  EXPECT_EQ(GridCell(16, 79, 295), (TRect{0, 148, 10, 158}));
+  EXPECT_EQ(GridCell(31, 79, 295), (TRect{0, 286, 10, 296}));
+  EXPECT_EQ(GridCell(255, 79, 295), (TRect{70, 286, 80, 296}));
   for (int i = 0; i < 256; ++i) {
-    const TGridCell c = GridCell(i, 79, 295);
+    const TRect c = GridCell(i, 79, 295);
     EXPECT_EQ(c.Right - c.Left, 10) << i;
     EXPECT_EQ(c.Bottom - c.Top, 10) << i;
   }

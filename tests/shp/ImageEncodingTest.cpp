@@ -42,14 +42,16 @@ TEST(ImageEncoding, RawAndRunLengthBoxesReadBackUnchanged) {
   canvas[2][1] = 200;
   canvas[kWidth - 1][6] = 201;
 
-  const TImageBox box{2, 1, kWidth - 2, kHeight - 1};
-  const std::vector<uint8_t> file = AssembleShpFile(
-      kWidth, kHeight, {{box, 3, EncodeRunLength(canvas, box)}, {box, 0, EncodeRaw(canvas, box)}});
+  const TRect box{2, 1, kWidth, kHeight};
+  const std::vector<uint8_t> file =
+      AssembleShpFile(kWidth, kHeight,
+                      {{box, kShpCompressionRunLength, EncodeRunLength(canvas, box)},
+                       {box, kShpCompressionRaw, EncodeRaw(canvas, box)}});
 
   // Only the box travels; the reader puts it back on an empty canvas.
   T_SHP_Canvas expected(kWidth, kHeight);
-  for (int x = box.X; x < kWidth; ++x)
-    for (int y = box.Y; y < kHeight; ++y) expected[x][y] = canvas[x][y];
+  for (int x = box.Left; x < kWidth; ++x)
+    for (int y = box.Top; y < kHeight; ++y) expected[x][y] = canvas[x][y];
 
   TSHP_TS reader;
   reader.LoadFromBytes(file, "encoded.shp");
@@ -65,9 +67,12 @@ TEST(ImageEncoding, AssembledFileLaysOutHeadersAndDataInOrder) {
   T_SHP_Canvas canvas(5, 4);
   canvas[1][2] = 3;
   canvas[2][2] = 4;
-  const TImageBox box{1, 2, 2, 1};
+  const TRect box{1, 2, 3, 3};
   const std::vector<uint8_t> file =
-      AssembleShpFile(5, 4, {{box, 0, EncodeRaw(canvas, box)}, {}, {box, 3, {4, 0, 3, 4}}});
+      AssembleShpFile(5, 4,
+                      {{box, kShpCompressionRaw, EncodeRaw(canvas, box)},
+                       {},
+                       {box, kShpCompressionRunLength, {4, 0, 3, 4}}});
 
   ASSERT_EQ(file.size(), 8u + 3 * 24 + 2 + 0 + 4);
   EXPECT_EQ(ReadInt16(file.data() + 2), 5);
@@ -82,8 +87,7 @@ TEST(ImageEncoding, AssembledFileLaysOutHeadersAndDataInOrder) {
 
 TEST(ImageEncoding, RefusesABoxOutsideTheCanvas) {
   const T_SHP_Canvas canvas(4, 4);
-  for (const TImageBox box :
-       {TImageBox{-1, 0, 2, 2}, TImageBox{3, 0, 2, 2}, TImageBox{0, 3, 1, 2}}) {
+  for (const TRect box : {TRect{-1, 0, 1, 2}, TRect{3, 0, 5, 2}, TRect{0, 3, 1, 5}}) {
     EXPECT_THROW(EncodeRaw(canvas, box), std::invalid_argument);
     EXPECT_THROW(EncodeRunLength(canvas, box), std::invalid_argument);
   }

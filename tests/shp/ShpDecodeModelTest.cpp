@@ -11,69 +11,10 @@
 
 #include "shp/SHP_TS.h"
 #include "shp/ShpLayout.h"
+#include "tests/support/ReferenceDecoder.h"
 #include "tests/support/ShpFixture.h"
 
 namespace {
-
-// Pixel by pixel, one bounds check per access; nullopt when the image is invalid.
-std::optional<T_SHP_Canvas> ReferenceDecode(const std::vector<uint8_t>& file, int index) {
-  const int width = ReadInt16(file.data() + 2);
-  const int height = ReadInt16(file.data() + 4);
-  const std::size_t at = 8 + 24 * static_cast<std::size_t>(index);
-  if (at + 24 > file.size()) return std::nullopt;
-  const uint8_t* h = file.data() + at;
-  const int x0 = ReadInt16(h), y0 = ReadInt16(h + 2), cx = ReadInt16(h + 4), cy = ReadInt16(h + 6);
-  if (cx <= 0 || cy <= 0 || width < 0 || height < 0) return std::nullopt;
-  T_SHP_Canvas canvas(width, height);
-  int64_t pos = ReadInt32(h + 20);
-  bool ok = true;
-  const auto byteAt = [&](int64_t p) -> uint8_t {
-    if (p < 0 || p >= static_cast<int64_t>(file.size())) {
-      ok = false;
-      return 0;
-    }
-    return file[static_cast<std::size_t>(p)];
-  };
-  const auto put = [&](int64_t x, int64_t y, uint8_t v) {
-    if (x < 0 || x >= width || y < 0 || y >= height) {
-      ok = false;
-      return;
-    }
-    canvas[static_cast<int>(x)][static_cast<int>(y)] = v;
-  };
-  if (ReadUInt16(h + 8) != 3) {
-    for (int r = 0; r < cy && ok; ++r)
-      for (int c = 0; c < cx && ok; ++c) put(x0 + c, y0 + r, byteAt(pos++));
-    return ok ? std::optional(canvas) : std::nullopt;
-  }
-  for (int r = 0; r < cy && ok; ++r) {
-    int64_t p = static_cast<int64_t>(r) * cx;
-    const int lo = byteAt(pos), hi = byteAt(pos + 1);
-    pos += 2;
-    int budget = (lo | (hi << 8)) - 2;
-    int n = 0;
-    const auto place = [&](uint8_t v) {
-      put(x0 + p % cx, y0 + p / cx, v);
-      ++p;
-    };
-    while (budget > 0 && ok) {
-      --budget;
-      const uint8_t b = byteAt(pos++);
-      if (!ok) break;
-      if (b != 0) {
-        place(b);
-        ++n;
-      } else {
-        --budget;
-        int k = byteAt(pos++);
-        if (n + k > cx) k = cx - n > 0 ? cx - n : 0;
-        for (int i = 0; i < k && ok; ++i) place(0);
-        n += k;
-      }
-    }
-  }
-  return ok ? std::optional(canvas) : std::nullopt;
-}
 
 class TRandomFiles {
  public:
@@ -92,7 +33,7 @@ class TRandomFiles {
       const int y = anywhere ? Between(-3, 10) : Between(0, std::max(0, shp.Height - cy));
       TShpImage image{.X = x, .Y = y, .CX = cx, .CY = cy};
       if (Chance(2)) {
-        image.Compression = Chance(8) ? 0x00070003 : 3;
+        image.Compression = Chance(8) ? 0x00070003 : kShpCompressionRunLength;
         image.Data = RunLengthLines(Lines(cx, cy));
       } else {
         const int size = Chance(4) ? Between(0, 60) : std::max(0, cx) * std::max(0, cy);

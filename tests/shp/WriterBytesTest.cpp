@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "document/SpriteFile.h"
 #include "shp/Errors.h"
 #include "shp/ShpLayout.h"
 #include "shp/ShpWriter.h"
@@ -22,11 +23,7 @@ struct TDocument {
     Frames.push_back(std::make_unique<T_SHP_Canvas>(Width, Height));
     return *Frames.back();
   }
-  TShpDocumentView View() const {
-    TShpDocumentView view{Width, Height, {}};
-    for (const auto& frame : Frames) view.Frames.push_back(frame.get());
-    return view;
-  }
+  TShpDocumentView View() const { return WriterViewOf(Width, Height, Frames); }
 };
 
 // The file as it should come out, built the slow and obvious way: every pixel visited for the box,
@@ -187,9 +184,9 @@ TEST(WriterBytes, LargeAndRandomDocumentsMatchTheReference) {
 
 // What the 16-bit fields and signed 32-bit offsets cannot hold is refused, not written cut down.
 TEST(WriterBytes, RefusesDocumentsTheFormatCannotHold) {
-  const TContentBox full{0, 0, 32767, 32767};
+  const TRect full{0, 0, 32767, 32767};
   // 8 + 4 * 24 header bytes and 2 147 483 543 data bytes: exactly the largest offset there is.
-  std::vector<TContentBox> largest = {full, full, {0, 0, 32767, 3}, {0, 0, 1, 32664}};
+  std::vector<TRect> largest = {full, full, {0, 0, 32767, 3}, {0, 0, 1, 32664}};
   EXPECT_EQ(PlanShpLayout(32767, 32767, largest).FileSize, 2147483647u);
   largest.back().Bottom += 1;
   try {
@@ -200,8 +197,8 @@ TEST(WriterBytes, RefusesDocumentsTheFormatCannotHold) {
         << refusal.what();
   }
 
-  EXPECT_NO_THROW(PlanShpLayout(32767, -32768, std::vector<TContentBox>(32767)));
-  EXPECT_THROW(PlanShpLayout(10, 10, std::vector<TContentBox>(32768)), ERangeError);
+  EXPECT_NO_THROW(PlanShpLayout(32767, -32768, std::vector<TRect>(32767)));
+  EXPECT_THROW(PlanShpLayout(10, 10, std::vector<TRect>(32768)), ERangeError);
   EXPECT_THROW(PlanShpLayout(32768, 10, {}), ERangeError);
   EXPECT_THROW(PlanShpLayout(10, -32769, {}), ERangeError);
 }

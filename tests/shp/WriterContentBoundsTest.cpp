@@ -8,7 +8,7 @@
 namespace {
 
 // The plain answer: visit every pixel.
-TContentBox FullScan(const T_SHP_Canvas& canvas) {
+TRect FullScan(const T_SHP_Canvas& canvas) {
   int left = canvas.Width() + 1, top = canvas.Height() + 1, right = -1, bottom = -1;
   bool found = false;
   for (int x = 0; x < canvas.Width(); ++x)
@@ -20,7 +20,7 @@ TContentBox FullScan(const T_SHP_Canvas& canvas) {
         bottom = std::max(bottom, y + 1);
         found = true;
       }
-  return found ? TContentBox{left, top, right, bottom} : TContentBox{};
+  return found ? TRect{left, top, right, bottom} : TRect{};
 }
 
 struct TPixel {
@@ -32,7 +32,7 @@ struct TBoundsCase {
   const char* Name;
   int Width, Height;
   std::vector<TPixel> Pixels;
-  TContentBox Expected;
+  TRect Expected;
 };
 
 }  // namespace
@@ -65,10 +65,10 @@ TEST(WriterContentBounds, LooksOnlyInsideBothTheDocumentSizeAndTheCanvas) {
   T_SHP_Canvas canvas(10, 10);
   canvas[8][8] = 3;
   canvas[2][2] = 3;
-  EXPECT_EQ(ContentBounds(canvas, 5, 5), (TContentBox{2, 2, 3, 3}));
-  EXPECT_EQ(ContentBounds(canvas, 40, 40), (TContentBox{2, 2, 9, 9}));
-  EXPECT_EQ(ContentBounds(canvas, -1, 10), TContentBox{});
-  EXPECT_EQ(ContentBounds(canvas, 10, 0), TContentBox{});
+  EXPECT_EQ(ContentBounds(canvas, 5, 5), (TRect{2, 2, 3, 3}));
+  EXPECT_EQ(ContentBounds(canvas, 40, 40), (TRect{2, 2, 9, 9}));
+  EXPECT_EQ(ContentBounds(canvas, -1, 10), TRect{});
+  EXPECT_EQ(ContentBounds(canvas, 10, 0), TRect{});
 }
 
 // The edge-shrinking search must agree with visiting every pixel, whatever the frame holds.

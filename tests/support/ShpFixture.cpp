@@ -40,27 +40,25 @@ TShpImage& TShpFixture::AddRunLengthPixels(int x, int y, const TPixelRows& rows)
 }
 
 int64_t TShpFixture::DataOffsetOf(int index) const {
-  int64_t offset = static_cast<int64_t>(kShpHeaderSize + kShpImageHeaderSize * Images.size());
+  auto offset = static_cast<int64_t>(ShpImageHeaderAt(Images.size()));
   for (int i = 0; i < index; ++i) offset += static_cast<int64_t>(Images.at(i).Data.size());
   return offset;
 }
 
 std::vector<uint8_t> TShpFixture::Bytes() const {
-  std::vector<uint8_t> file(kShpHeaderSize + kShpImageHeaderSize * Images.size(), 0);
-  WriteInt16(file.data() + 2, Width);
-  WriteInt16(file.data() + 4, Height);
-  WriteInt16(file.data() + 6, NumImages.value_or(static_cast<int>(Images.size())));
+  std::vector<uint8_t> file(ShpImageHeaderAt(Images.size()), 0);
+  WriteShpHeader(file.data(), Width, Height, NumImages.value_or(static_cast<int>(Images.size())));
   for (std::size_t i = 0; i < Images.size(); ++i) {
     const TShpImage& image = Images[i];
-    uint8_t* h = file.data() + kShpHeaderSize + kShpImageHeaderSize * i;
-    WriteInt16(h + 0, image.X);
-    WriteInt16(h + 2, image.Y);
-    WriteInt16(h + 4, image.CX);
-    WriteInt16(h + 6, image.CY);
-    WriteInt32(h + 8, image.Compression);
-    WriteInt32(h + 12, image.Reserved1);
-    WriteInt32(h + 16, image.Reserved2);
-    WriteInt32(h + 20, image.Offset.value_or(static_cast<int64_t>(file.size())));
+    WriteShpImageHeader(file.data() + ShpImageHeaderAt(i),
+                        {.X = image.X,
+                         .Y = image.Y,
+                         .CX = image.CX,
+                         .CY = image.CY,
+                         .Compression = image.Compression,
+                         .Reserved1 = image.Reserved1,
+                         .Reserved2 = image.Reserved2,
+                         .Offset = image.Offset.value_or(static_cast<int64_t>(file.size()))});
     file.insert(file.end(), image.Data.begin(), image.Data.end());
   }
   file.insert(file.end(), Tail.begin(), Tail.end());

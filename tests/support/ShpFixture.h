@@ -41,7 +41,7 @@ struct TShpImage {
   int Y = 0;
   int CX = 0;
   int CY = 0;
-  uint32_t Compression = 0;  // all 32 bits written; only the low 16 decide (3 = run-length)
+  uint32_t Compression = 0;  // all 32 bits written; only the low 16 decide (run-length or raw)
   uint32_t Reserved1 = 0;
   uint32_t Reserved2 = 0;
   std::optional<int64_t> Offset = std::nullopt;  // low 32 bits written; default: where Data goes

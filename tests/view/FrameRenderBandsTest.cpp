@@ -31,7 +31,7 @@ TEST(RenderCellsInBands, LargeRangesMatchTheCellRuleEverywhere) {
   const T_SHP_Canvas behind = Varied(80, 160, 3);
   const TScreenTable colours = Table(0xFF100000);
   const TScreenTable greys = Table(0xFF200000);
-  const TCellRange range{3, 5, 68, 154};
+  const TRect range{3, 5, 69, 155};
   for (bool shadow : {false, true}) {
     for (int zoom : {1, 2}) {
       SCOPED_TRACE(testing::Message() << (shadow ? "shadow" : "plain") << " zoom " << zoom);
@@ -40,8 +40,8 @@ TEST(RenderCellsInBands, LargeRangesMatchTheCellRuleEverywhere) {
         source.Backdrop = &behind;
         source.BackdropGreys = &greys;
       }
-      const int width = range.Columns() * zoom;
-      const int height = range.Rows() * zoom;
+      const int width = range.Width() * zoom;
+      const int height = range.Height() * zoom;
       const int stride = width + 5;
       // One spare row below the block as well as a margin on the right.
       std::vector<TScreenPixel> screen(static_cast<std::size_t>(stride) * (height + 1), kUntouched);
@@ -54,8 +54,8 @@ TEST(RenderCellsInBands, LargeRangesMatchTheCellRuleEverywhere) {
                 << "written outside the block at (" << sx << ", " << sy << ")";
             continue;
           }
-          const int x = range.X0 + sx / zoom;
-          const int y = range.Y0 + sy / zoom;
+          const int x = range.Left + sx / zoom;
+          const int y = range.Top + sy / zoom;
           const TScreenPixel want =
               shadow && frame[x][y] == 0 ? greys[behind[x][y]] : colours[frame[x][y]];
           ASSERT_EQ(got, want) << "screen pixel (" << sx << ", " << sy << ")";

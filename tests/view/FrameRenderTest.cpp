@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "view/FrameRender.h"
@@ -14,38 +15,40 @@ TEST(ScreenPixel, MovesRedFromTheLowByteToTheScreenLayout) {
 }
 
 struct RangeCase {
-  int left, top, right, bottom, zoom, width, height;
-  TCellRange want;
+  TRect clip;
+  int zoom, width, height;
+  TRect want;
 };
 
 TEST(CellRangeForClip, CoversEveryCellTheClipMeets) {
   const RangeCase cases[] = {
       // A clip on cell boundaries takes in one more column and row (drawn, then clipped away).
-      {8, 8, 16, 16, 4, 6, 6, {2, 2, 4, 4}},
+      {{8, 8, 16, 16}, 4, 6, 6, {2, 2, 5, 5}},
       // Cells only partly inside the clip are drawn whole.
-      {5, 6, 9, 11, 4, 10, 10, {1, 1, 2, 2}},
+      {{5, 6, 9, 11}, 4, 10, 10, {1, 1, 3, 3}},
       // The frame's last column and row bound the range.
-      {0, 0, 40, 30, 1, 40, 30, {0, 0, 39, 29}},
-      {0, 0, 320, 240, 8, 40, 30, {0, 0, 39, 29}},
+      {{0, 0, 40, 30}, 1, 40, 30, {0, 0, 40, 30}},
+      {{0, 0, 320, 240}, 8, 40, 30, {0, 0, 40, 30}},
+      {{0, 0, INT_MAX, INT_MAX}, 1, 40, 30, {0, 0, 40, 30}},
       // A clip past the frame, or a frame without pixels, meets nothing.
-      {50, 0, 60, 10, 1, 40, 30, {50, 0, 39, 10}},
-      {0, 0, 10, 10, 1, 0, 5, {0, 0, -1, 4}},
-      {0, 0, 10, 10, 1, 5, 0, {0, 0, 4, -1}},
+      {{50, 0, 60, 10}, 1, 40, 30, {50, 0, 40, 11}},
+      {{0, 0, 10, 10}, 1, 0, 5, {0, 0, 0, 5}},
+      {{0, 0, 10, 10}, 1, 5, 0, {0, 0, 5, 0}},
       // Negative clip corners start at the first cell.
-      {-3, -9, 2, 2, 1, 5, 5, {0, 0, 2, 2}},
+      {{-3, -9, 2, 2}, 1, 5, 5, {0, 0, 3, 3}},
   };
   for (const RangeCase& c : cases) {
-    const TCellRange got =
-        CellRangeForClip(c.left, c.top, c.right, c.bottom, c.zoom, c.width, c.height);
-    SCOPED_TRACE(testing::Message() << "clip (" << c.left << ", " << c.top << ")-(" << c.right
-                                    << ", " << c.bottom << ") zoom " << c.zoom);
-    EXPECT_EQ(got.X0, c.want.X0);
-    EXPECT_EQ(got.Y0, c.want.Y0);
-    EXPECT_EQ(got.X1, c.want.X1);
-    EXPECT_EQ(got.Y1, c.want.Y1);
+    const TRect got = CellRangeForClip(c.clip, c.zoom, c.width, c.height);
+    SCOPED_TRACE(testing::Message()
+                 << "clip (" << c.clip.Left << ", " << c.clip.Top << ")-(" << c.clip.Right << ", "
+                 << c.clip.Bottom << ") zoom " << c.zoom);
+    EXPECT_EQ(got.Left, c.want.Left);
+    EXPECT_EQ(got.Top, c.want.Top);
+    EXPECT_EQ(got.Right, c.want.Right);
+    EXPECT_EQ(got.Bottom, c.want.Bottom);
   }
-  EXPECT_TRUE(CellRangeForClip(50, 0, 60, 10, 1, 40, 30).IsEmpty());
-  EXPECT_TRUE(CellRangeForClip(0, 0, 10, 10, 0, 5, 5).IsEmpty()) << "zoom 0 meets nothing";
+  EXPECT_TRUE(CellRangeForClip({50, 0, 60, 10}, 1, 40, 30).IsEmpty());
+  EXPECT_TRUE(CellRangeForClip({0, 0, 10, 10}, 0, 5, 5).IsEmpty()) << "zoom 0 meets nothing";
 }
 
 // Renders range of canvas into a buffer with a margin on the right of every row, so that a wrong
@@ -63,10 +66,10 @@ struct Rendered {
   }
 };
 
-Rendered Render(const TRenderSource& source, const TCellRange& range, int zoom) {
+Rendered Render(const TRenderSource& source, const TRect& range, int zoom) {
   Rendered r;
-  r.width = range.Columns() * zoom;
-  r.height = range.Rows() * zoom;
+  r.width = range.Width() * zoom;
+  r.height = range.Height() * zoom;
   r.stride = r.width + 3;
   r.pixels.assign(static_cast<std::size_t>(r.stride) * r.height, Rendered::kMargin);
   RenderCells(source, range, zoom, r.pixels.data(), r.stride);
@@ -90,13 +93,13 @@ TEST(RenderCells, EveryScreenPixelTakesTheColourOfItsCell) {
   const T_SHP_Canvas canvas = Pattern(6, 5);
   const TScreenTable colours = Table(0xFF000000);
   const TRenderSource source{&canvas, &colours};
-  const TCellRange range{1, 2, 4, 4};  // a part of the frame away from its corner
+  const TRect range{1, 2, 5, 5};  // a part of the frame away from its corner
   for (int zoom : {1, 2, 3, 8}) {
     const Rendered r = Render(source, range, zoom);
     SCOPED_TRACE(zoom);
     for (int sy = 0; sy < r.height; ++sy)
       for (int sx = 0; sx < r.width; ++sx)
-        ASSERT_EQ(r.At(sx, sy), colours[canvas[range.X0 + sx / zoom][range.Y0 + sy / zoom]])
+        ASSERT_EQ(r.At(sx, sy), colours[canvas[range.Left + sx / zoom][range.Top + sy / zoom]])
             << "screen pixel (" << sx << ", " << sy << ")";
     EXPECT_TRUE(r.MarginUntouched());
   }
@@ -114,7 +117,7 @@ TEST(RenderCells, BackdropShowsOnlyThroughTransparentPixels) {
   const TScreenTable colours = Table(0xFF100000);
   const TScreenTable greys = Table(0xFF200000);
   const TRenderSource source{&shadow, &colours, &backdrop, &greys};
-  const Rendered r = Render(source, {0, 0, 2, 1}, 2);
+  const Rendered r = Render(source, {0, 0, 3, 2}, 2);
   for (int x = 0; x < 3; ++x)
     for (int y = 0; y < 2; ++y) {
       const TScreenPixel want = shadow[x][y] == 0 ? greys[backdrop[x][y]] : colours[shadow[x][y]];
@@ -126,8 +129,8 @@ TEST(RenderCells, EmptyRangeWritesNothing) {
   const T_SHP_Canvas canvas = Pattern(2, 2);
   const TScreenTable colours = Table(0xFF000000);
   std::vector<TScreenPixel> pixels(16, Rendered::kMargin);
-  RenderCells({&canvas, &colours}, TCellRange{0, 1, 1, 0}, 2, pixels.data(), 4);
-  RenderCells({&canvas, &colours}, TCellRange{0, 0, 1, 1}, 0, pixels.data(), 4);
+  RenderCells({&canvas, &colours}, TRect{0, 1, 2, 1}, 2, pixels.data(), 4);
+  RenderCells({&canvas, &colours}, TRect{0, 0, 2, 2}, 0, pixels.data(), 4);
   for (TScreenPixel p : pixels) EXPECT_EQ(p, Rendered::kMargin);
 }
 

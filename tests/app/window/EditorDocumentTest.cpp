@@ -242,6 +242,19 @@ TEST(LoadSHP, NewDocumentIsNeverPaintedOverTheOldOnesBackdrop) {
   for (bool shadow : shadowWhilePainting) EXPECT_FALSE(shadow);
 }
 
+// A load shows its first frame with one paint, shadow mode already decided for it.
+TEST(LoadSHP, PaintsTheFirstFrameOnceAsItWillStay) {
+  TEditorFixtureWindow w;
+  std::vector<bool> shadowWhilePainting;
+  const auto paint = w->imgEdit->OnPaint;
+  w->imgEdit->OnPaint = [&](QPainter& painter, const QRect& clip) {
+    shadowWhilePainting.push_back(w->ShadowMode);
+    paint(painter, clip);
+  };
+  w.Load("shadow.shp", ShadowSprite(1));
+  EXPECT_EQ(shadowWhilePainting, std::vector<bool>{true});
+}
+
 TEST(LoadSHP, EmptiesTheJournal) {
   TEditorFixtureWindow w;
   TShpFixture sprite(2, 2);

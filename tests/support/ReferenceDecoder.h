@@ -1,7 +1,8 @@
 #pragma once
 // A second SHP (TS) image decoder, written straight from the rules with one bounds check per byte
-// read and per pixel placed. The reader decodes whole runs at a time; the fuzz targets compare the
-// two on every input, so a shortcut that changes one pixel or one verdict shows up.
+// read and per pixel placed. The reader decodes whole runs at a time; the model tests and the fuzz
+// targets compare the two, so a shortcut that changes one pixel or one verdict shows up. Plain
+// C++ without the test framework, so that the fuzz build can use it as well.
 #include <cstdint>
 #include <optional>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "fuzz/ReferenceDecoder.h"
+#include "tests/support/ReferenceDecoder.h"
 
 #include "shp/ShpLayout.h"
 
@@ -50,7 +50,7 @@ std::optional<T_SHP_Canvas> ReferenceDecode(const std::vector<uint8_t>& file, in
   TPixelWalk walk(file, canvas);
   int64_t pos = ReadInt32(h + 20);
 
-  if (ReadUInt16(h + 8) != 3) {
+  if (ReadUInt16(h + 8) != kShpCompressionRunLength) {
     for (int64_t r = 0; r < cy && walk.Ok(); ++r)
       for (int64_t c = 0; c < cx && walk.Ok(); ++c) walk.Put(x0 + c, y0 + r, walk.Byte(pos++));
     return walk.Ok() ? std::optional(std::move(canvas)) : std::nullopt;
