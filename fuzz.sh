@@ -15,7 +15,7 @@ if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
   exit 2
 fi
 
-shp_install_packages cmake ninja-build pkg-config libinih-dev clang-14 libclang-rt-14-dev
+shp_install_packages cmake ninja-build pkg-config clang-14 libclang-rt-14-dev
 build="$SHP_ROOT/build-fuzz"
 out="$SHP_ROOT/fuzz-out"
 CC=clang-14 CXX=clang++-14 cmake -S "$SHP_ROOT/fuzz" -B "$build" -G Ninja \

@@ -4,7 +4,21 @@
 
 #include "app/EditorPlatform.h"
 
-TEditorApplication::TEditorApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+namespace {
+// What Qt sees of the command line. Qt keeps referring to it while the application lives.
+char kDefaultName[] = "shp-editor";
+int qtArgc = 1;
+char* qtArgv[] = {kDefaultName, nullptr};
+
+int& ProgramNameOnly(int argc, char** argv) {
+  qtArgv[0] = argc > 0 && argv && argv[0] ? argv[0] : kDefaultName;
+  qtArgc = 1;
+  return qtArgc;
+}
+}  // namespace
+
+TEditorApplication::TEditorApplication(int& argc, char** argv)
+    : QApplication(ProgramNameOnly(argc, argv), qtArgv) {}
 
 bool TEditorApplication::notify(QObject* receiver, QEvent* event) {
   if (!platform_) return QApplication::notify(receiver, event);

@@ -9,6 +9,9 @@ class TEditorPlatform;
 
 class TEditorApplication : public QApplication {
  public:
+  // The editor takes no options of Qt's (-reverse, -style, -platform, ...): Qt is given the
+  // program's name alone, while the environment (QT_QPA_PLATFORM and the like) still applies.
+  // argc and argv are left as they are, for the program's own use.
   TEditorApplication(int& argc, char** argv);
   // Where failures are reported. Until one is set, events are delivered as Qt delivers them and
   // a failure goes on to the caller, which is what a test runner wants to see.

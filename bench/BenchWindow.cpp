@@ -6,6 +6,7 @@
 #include <QScrollBar>
 
 #include "app/Controls.h"
+#include "document/SpriteFile.h"
 
 TBenchWindow::TBenchWindow() : editor_(std::make_unique<TSHPEditor>(platform_)) {
   // Wide enough that the scroll box shows kViewWidth x kViewHeight of a large frame view: the
@@ -33,17 +34,11 @@ void TBenchWindow::Load(const std::string& path) {
 }
 
 void TBenchWindow::ShowFrame(T_SHP_Canvas frame) {
-  TSHPEditor& e = *editor_;
-  e.Frames.clear();
-  e.FrameWidth = frame.Width();
-  e.FrameHeight = frame.Height();
-  e.Frames.push_back(std::make_unique<T_SHP_Canvas>(std::move(frame)));
-  e.FrameCount = 1;
-  e.ActiveCanvas = nullptr;
-  e.Modified = false;
-  e.CurrentFrame = 0;
-  while (e.Zoom > 1) e.btnZoomOutClick();
-  e.btnPrevFrameClick();
+  TSprite sprite{frame.Width(), frame.Height(), {}};
+  sprite.Frames.push_back(std::make_unique<T_SHP_Canvas>(std::move(frame)));
+  const std::string path = folder_.File("frame.shp");
+  SaveSprite(path, sprite);
+  Load(path);
   ProcessEvents();
 }
 

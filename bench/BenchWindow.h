@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/window/EditorFormUnit.h"
+#include "bench/BenchSprites.h"
 #include "shp/Canvas.h"
 #include "tests/app/support/ScriptedPlatform.h"
 
@@ -30,7 +31,8 @@ class TBenchWindow {
 
   // LoadSHP, as File > Open runs it after the dialog.
   void Load(const std::string& path);
-  // Puts one frame in place without a file and shows it at zoom 1.
+  // Opens a file of this one frame, as File > Open does, and shows it at zoom 1. The file is saved
+  // with the editor's own writer in the window's folder.
   void ShowFrame(T_SHP_Canvas frame);
   // Steps the zoom with its buttons' handlers until it is `zoom`.
   void SetZoom(int zoom);
@@ -52,6 +54,7 @@ class TBenchWindow {
 
  private:
   TScriptedPlatform platform_;
+  TBenchFolder folder_;
   std::unique_ptr<TSHPEditor> editor_;
   std::function<void(QPainter&, const QRect&)> painter_;
   int paints_ = 0;

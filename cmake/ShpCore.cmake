@@ -2,8 +2,6 @@
 # None of them links Qt, so a Qt include in a core folder fails the build. Included by the main
 # build and by the fuzz build (which compiles the same lists with clang), with SHP_ROOT set to the
 # project's root.
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(INIH REQUIRED IMPORTED_TARGET inih)
 find_package(Threads REQUIRED)
 
 # shp_core_library(NAME FOLDER [DEPENDS libraries...]): every .cpp of FOLDER, includes from the
@@ -31,7 +29,7 @@ shp_core_library(shp_format shp DEPENDS shp_base Threads::Threads)
 # document/: the load/save path of a sprite and its editing rules.
 shp_core_library(sprite_document document DEPENDS shp_format)
 # palette/: colour tables, bundles, the INI configuration, the palette grid.
-shp_core_library(shp_palette palette DEPENDS shp_format PkgConfig::INIH)
+shp_core_library(shp_palette palette DEPENDS shp_format)
 # view/: rendering of frame cells.
 shp_core_library(frame_view view DEPENDS shp_palette shp_format)
 # recovery/: the recovery copies of unsaved work, kept and offered back after a crash.

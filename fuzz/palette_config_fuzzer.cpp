@@ -1,6 +1,6 @@
-// The palette configuration on arbitrary text: the "Palettes" section as the INI parser hands it
-// over, the three settings and the palette entries read by position, and every integer text
-// checked against a second integer reader built on std::from_chars.
+// The palette configuration on arbitrary text: the "Palettes" section as the INI reader gives it,
+// the three settings and the palette entries read by position, and every integer text checked
+// against a second integer reader built on std::from_chars.
 #include <charconv>
 #include <cstdint>
 #include <string>
@@ -71,10 +71,10 @@ void CheckInteger(std::string_view text) {
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
 // Whether some line of the text starts (after blanks, and after a byte-order mark on the first
-// line) with `name` followed by blanks and "=" or ":". Every key the section yields must come from
+// line) with `name` followed by blanks and "=". Every key the section yields must come from
 // such a line; a key made out of the middle of a line means a line was split.
 bool SomeLineStartsWithKey(std::string_view text, std::string_view name) {
-  text = text.substr(0, text.find('\0'));  // the parser stops at a NUL, like a C string
+  text = text.substr(0, text.find('\0'));  // the reader stops at a NUL, like a C string
   bool first = true;
   while (!text.empty() || first) {
     const std::size_t cut = text.find('\n');
@@ -86,7 +86,7 @@ bool SomeLineStartsWithKey(std::string_view text, std::string_view name) {
     if (line.substr(0, name.size()) != name) continue;
     line.remove_prefix(name.size());
     while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
-    if (!line.empty() && (line.front() == '=' || line.front() == ':')) return true;
+    if (!line.empty() && line.front() == '=') return true;
   }
   return false;
 }
@@ -103,6 +103,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   for (std::size_t i = 0; i < lines.size(); ++i) {
     FUZZ_CHECK(kTarget, !lines[i].Value.empty(), "a line with an empty value");
+    // A line is split at its first "=": a name never holds one.
+    FUZZ_CHECK(kTarget, lines[i].Name.find('=') == std::string::npos,
+               "the key \"" + lines[i].Name + "\" holds a \"=\"");
     FUZZ_CHECK(kTarget, SomeLineStartsWithKey(text, lines[i].Name),
                "the key \"" + lines[i].Name + "\" does not start any line of the text");
     FUZZ_CHECK(kTarget, lines[i].Name == again[i].Name && lines[i].Value == again[i].Value,

@@ -1,5 +1,6 @@
 #pragma once
 // The "Palettes" section of the configuration file as an ordered list of name=value lines.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,14 +11,24 @@ struct TIniLine {
   std::string Value;
 };
 
-// Lines of section `section` in `iniText`, in file order. Section and key names are compared
-// without regard to (ASCII) case; a section that appears more than once is read as one. The INI
-// parser hands over every occurrence of a key; a key met again keeps the place and the value of
-// its first occurrence, as a lookup by name would return it. A key whose value is empty gives no
-// line, so it does not take up a position. Every line stands on its own: an indented line is not
-// the continuation of the one before, and a line too long for the parser is cut, never split in
-// two. Blanks around names and values, comments and the other finer points of syntax are the
-// parser's (inih).
+// Only this many bytes of a line, after its leading blanks, are read; the rest of a longer line is
+// dropped, so a long line stays one line and its tail never turns into a key.
+constexpr std::size_t kIniLineLimit = 200;
+
+// Lines of section `section` in `iniText`, in file order. The rules, all of them:
+//  - Lines end at a line feed; the text ends at a NUL byte, as a C string does. A byte-order
+//    mark before the first line is dropped. Blanks (space, tab, CR, VT, FF) around a line, a
+//    name or a value are not part of it. Every line stands on its own: an indented line is not
+//    the continuation of the one before.
+//  - A line starting with ";" or "#" is a comment. A line starting with "[" names the section
+//    that the lines after it belong to, up to its first "]"; without a "]" it is skipped.
+//  - Any other line is split at its first "=" into name and value; without one it is skipped.
+//    Everything after that "=" is the value, ":", ";", "=" and quotes included: a name such as
+//    "Harbour:_Dusk" or a value such as "4 ; blue" is read as written.
+//  - Section and key names are compared without regard to (ASCII) case; a section that appears
+//    more than once is read as one. A key met again keeps the place and the value of its first
+//    occurrence, as a lookup by name would return it. A key whose value is empty gives no line,
+//    so it does not take up a position, and does not come back with a later value.
 std::vector<TIniLine> ReadIniSection(const std::string& iniText, std::string_view section);
 
 // The value of `name` (any case) in `lines`, or nothing when no line has that name.

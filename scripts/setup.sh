@@ -5,7 +5,7 @@ set -euo pipefail
 
 SHP_PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libinih-dev libpng-dev
+  qt6-base-dev libpng-dev fonts-liberation
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool python3 clang-format ccache
 )

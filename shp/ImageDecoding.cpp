@@ -73,16 +73,11 @@ static_assert(kTransparentIndex == 0);
 // A line starts with a 16-bit length that counts its own two bytes and serves only as the line's
 // byte budget (a length of 0, 1 or 2 makes an empty line). A nonzero code is one literal pixel; a
 // zero code takes the next byte as a count of transparent pixels, and that byte is read even when
-// the budget has just run out. The next line begins wherever the last code ended. The cursor hands
-// out literal codes a whole run at a time, as many as the budget and the file allow, so that they
-// are placed with one copy; every byte it reads lies inside the file.
+// the budget has just run out. The next line begins wherever the last code ended. Literal codes
+// are handed out a whole run at a time, as many as the budget and the file allow, so that they
+// are placed with one copy; every byte the cursor reads lies inside the file.
 class TRunLengthLine {
  public:
-  struct TRun {
-    const uint8_t* Literals;  // the run's codes, or null for transparent pixels
-    int64_t Count;            // how many codes, or the transparent count as the file gives it
-  };
-
   TRunLengthLine(const uint8_t* file, int64_t fileSize, int64_t start)
       : file_(file), size_(fileSize), pos_(start) {
     if (start < 0 || start + 2 > fileSize) {
@@ -93,29 +88,35 @@ class TRunLengthLine {
     pos_ = start + 2;
   }
 
-  // The next run, or false at the end of the line, or when the file ends inside it (Broken).
-  bool Next(TRun& run) {
-    if (budget_ <= 0) return false;
-    if (pos_ >= size_) return Break();
-    const uint8_t* at = file_ + pos_;
-    if (*at != 0) {
-      const int64_t count = 1 + NonzeroRun(at + 1, std::min(budget_, size_ - pos_) - 1);
-      run = {at, count};
-      pos_ += count;
-      budget_ -= count;
-      return true;
+  // Hands the line's runs, in order, to literals(codes, count) or transparent(count), the count
+  // as the file gives it; each returns false to stop there. True once the line is read to its
+  // end. A later call goes on after the last run handed out, so one line can be read by two
+  // sets of handlers in turn.
+  template <typename TLiterals, typename TTransparent>
+  bool ForEachRun(TLiterals&& literals, TTransparent&& transparent) {
+    if (broken_) return false;
+    while (budget_ > 0) {
+      if (pos_ >= size_) return Break();
+      const uint8_t* at = file_ + pos_;
+      if (*at != 0) {
+        const int64_t count = 1 + NonzeroRun(at + 1, std::min(budget_, size_ - pos_) - 1);
+        pos_ += count;
+        budget_ -= count;
+        if (!literals(at, count)) return false;
+      } else {
+        if (pos_ + 1 >= size_) return Break();
+        pos_ += 2;
+        budget_ -= 2;
+        if (!transparent(int64_t{at[1]})) return false;
+      }
     }
-    if (pos_ + 1 >= size_) return Break();
-    run = {nullptr, at[1]};
-    pos_ += 2;
-    budget_ -= 2;
     return true;
   }
 
-  bool Broken() const { return broken_; }
-  int64_t End() const { return pos_; }  // where the next line's length lies
+  int64_t End() const { return pos_; }  // where the next line's length lies, once read through
 
  private:
+  // The line runs off the end of the file: it can never be read to its end.
   bool Break() {
     broken_ = true;
     return false;
@@ -229,49 +230,64 @@ bool DecodeRunLengthImage(const uint8_t* file, std::size_t fileSize, const TSHPI
     // pixel count is spill * box width + column, kept in two parts so that no division is needed.
     int64_t column = 0;
     int64_t spill = 0;
-    // The line's own row while every pixel so far has stayed in it, else null.
-    uint8_t* row = columnsInside && y >= 0 && y < height ? rows.At(box.Left, y) : nullptr;
-    TRunLengthLine::TRun run;
-    while (line.Next(run)) {
-      if (run.Literals) {
-        if (row && run.Count < boxWidth - column) {
-          CopyRun(row + column, run.Literals, run.Count);
-          column += run.Count;
-          continue;
-        }
-        row = nullptr;  // the run reaches the row's end, and placing it may move the rows
-        const uint8_t* literals = run.Literals;
-        for (int64_t left = run.Count; left > 0;) {
-          const int64_t take = std::min(left, boxWidth - column);
-          if (!rows.Place(box.Left + column, y + spill, take, literals)) return false;
-          literals += take;
-          left -= take;
-          column += take;
-          if (column == boxWidth) {
-            column = 0;
-            ++spill;
-          }
-        }
-      } else {
-        // Transparent pixels stop at the end of the box row, and once the line has filled its
-        // row they place nothing.
-        const int64_t count = spill == 0 ? std::min(run.Count, boxWidth - column) : 0;
-        if (row && count < boxWidth - column) {
-          ZeroRun(row + column, count);
-          column += count;
-          continue;
-        }
-        row = nullptr;
-        if (count == 0) continue;
-        if (!rows.Place(box.Left + column, y, count, nullptr)) return false;
-        column += count;
+
+    // Every run checked where it lands, spilling into the rows below.
+    const auto checkedLiterals = [&](const uint8_t* codes, int64_t count) {
+      while (count > 0) {
+        const int64_t take = std::min(count, boxWidth - column);
+        if (!rows.Place(box.Left + column, y + spill, take, codes)) return false;
+        codes += take;
+        count -= take;
+        column += take;
         if (column == boxWidth) {
           column = 0;
-          spill = 1;
+          ++spill;
         }
       }
+      return true;
+    };
+    const auto checkedTransparent = [&](int64_t count) {
+      // Transparent pixels stop at the end of the box row, and once the line has filled its row
+      // they place nothing.
+      if (spill > 0) return true;
+      count = std::min(count, boxWidth - column);
+      if (count == 0) return true;
+      if (!rows.Place(box.Left + column, y, count, nullptr)) return false;
+      column += count;
+      if (column == boxWidth) {
+        column = 0;
+        spill = 1;
+      }
+      return true;
+    };
+
+    // Runs that end before the row does go straight into the line's own row, when it lies in
+    // the canvas; the first that reaches the row's end is placed the checked way, and so is the
+    // rest of the line.
+    bool placed = true;
+    if (columnsInside && y >= 0 && y < height) {
+      uint8_t* row = rows.At(box.Left, y);
+      const auto straightLiterals = [&](const uint8_t* codes, int64_t count) {
+        if (count >= boxWidth - column) {
+          placed = checkedLiterals(codes, count);
+          return false;  // the rest of the line takes the checked way
+        }
+        CopyRun(row + column, codes, count);
+        column += count;
+        return true;
+      };
+      const auto straightTransparent = [&](int64_t count) {
+        if (count >= boxWidth - column) {
+          placed = checkedTransparent(count);
+          return false;
+        }
+        ZeroRun(row + column, count);
+        column += count;
+        return true;
+      };
+      line.ForEachRun(straightLiterals, straightTransparent);
     }
-    if (line.Broken()) return false;
+    if (!placed || !line.ForEachRun(checkedLiterals, checkedTransparent)) return false;
     pos = line.End();
   }
   rows.CopyInto(canvas);

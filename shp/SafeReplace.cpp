@@ -2,13 +2,16 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <random>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
 #include "shp/Errors.h"
 
@@ -16,45 +19,98 @@ namespace fs = std::filesystem;
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& path, int error) {
-  throw EInOutError("Cannot save \"" + path + "\": " + std::system_category().message(error) + ".");
+std::string Reason(int error) { return std::system_category().message(error); }
+
+[[noreturn]] void Fail(const std::string& path, const std::string& reason) {
+  throw EInOutError("Cannot save \"" + path + "\": " + reason + ".");
 }
 
+[[noreturn]] void Fail(const std::string& path, int error) { Fail(path, Reason(error)); }
+
 // The temporary file while it is being written. Unless it has been renamed into place, leaving
-// the scope closes and removes it, whichever way the scope is left.
+// the scope (or discarding it) closes and removes it, whichever way the scope is left.
 struct TTemporaryFile {
   int Fd = -1;
   std::string Name;
   bool Placed = false;
 
-  ~TTemporaryFile() {
+  void Discard() {
     if (Fd >= 0) close(Fd);
     if (!Name.empty() && !Placed) unlink(Name.c_str());
+    Fd = -1;
+    Name.clear();
+  }
+  ~TTemporaryFile() { Discard(); }
+};
+
+// An open descriptor, closed when the scope is left.
+struct TOpenFile {
+  int Fd = -1;
+  ~TOpenFile() {
+    if (Fd >= 0) close(Fd);
   }
 };
 
+fs::path FolderOf(const fs::path& target) {
+  return target.has_parent_path() ? target.parent_path() : fs::path(".");
+}
+
 // A name beside the target that no other file has, created with O_EXCL so that a file or link
-// someone else put there is never opened or followed.
-void CreateTemporary(const std::string& path, const fs::path& target, TTemporaryFile& temp) {
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+// someone else put there is never opened or followed. False, with the system's reason in error,
+// when the folder does not take a new file.
+bool CreateTemporary(const fs::path& target, TTemporaryFile& temp, int& error) {
   // Keep the name within the usual 255-byte limit however long the target's name is.
   const std::string stem = target.filename().string().substr(0, 200);
   std::random_device random;
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::ostringstream name;
     name << '.' << stem << ".saving-" << std::hex << random() << random();
-    const std::string candidate = (folder / name.str()).string();
+    const std::string candidate = (FolderOf(target) / name.str()).string();
     // 0666 lets the umask decide, as for any file the user creates; an existing target's own
-    // bits are put back below.
+    // bits are put on it afterwards.
     const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
       temp.Fd = fd;
       temp.Name = candidate;
-      return;
+      return true;
     }
-    if (errno != EEXIST) Fail(path, errno);
+    if (errno != EEXIST) {
+      error = errno;
+      return false;
+    }
   }
-  Fail(path, EEXIST);
+  error = EEXIST;
+  return false;
+}
+
+// What a target that is no regular file is, in words.
+std::string KindOf(mode_t mode) {
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "something else";
+}
+
+// Access lists and security labels are kept as extended attributes; a new file would not carry
+// them.
+bool HasExtendedAttributes(const fs::path& target) {
+  return listxattr(target.c_str(), nullptr, 0) > 0;
+}
+
+// Makes the temporary file the old one's double: its owner, group and permission bits, and no
+// extended attributes (as the old one has none). False when the system does not let this user give
+// it all of them (only a privileged user may give a file away; a group the user is not in cannot
+// be set; a folder may hand its access list down), so that a rename would change the file.
+bool MatchIdentity(const TTemporaryFile& temp, const struct stat& old) {
+  if (old.st_uid != geteuid() || old.st_gid != getegid()) {
+    if (fchown(temp.Fd, old.st_uid, old.st_gid) != 0) return false;
+  }
+  // After the owner: a change of owner may clear the set-user and set-group bits.
+  if (fchmod(temp.Fd, old.st_mode & 07777) != 0) return false;
+  struct stat made;
+  return fstat(temp.Fd, &made) == 0 && made.st_uid == old.st_uid && made.st_gid == old.st_gid &&
+         (made.st_mode & 07777) == (old.st_mode & 07777) && flistxattr(temp.Fd, nullptr, 0) <= 0;
 }
 
 void WriteAll(const std::string& path, int fd, const uint8_t* data, std::size_t size) {
@@ -70,14 +126,123 @@ void WriteAll(const std::string& path, int fd, const uint8_t* data, std::size_t 
   }
 }
 
+// Writes size bytes at offset; 0 or the system's reason. reached follows the end of what has been
+// written, so a failure part way tells how far the file was changed.
+int WriteAllAt(int fd, const uint8_t* data, std::size_t size, off_t offset, off_t& reached) {
+  while (size > 0) {
+    const ssize_t written = pwrite(fd, data, size, offset);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (written == 0) return EIO;
+    data += written;
+    size -= static_cast<std::size_t>(written);
+    offset += written;
+    reached = offset;
+  }
+  return 0;
+}
+
+std::vector<uint8_t> ReadWhole(const std::string& path, int fd, off_t sizeHint) {
+  std::vector<uint8_t> bytes(static_cast<std::size_t>(std::max<off_t>(sizeHint, 0)) + 1);
+  std::size_t have = 0;
+  for (;;) {
+    if (have == bytes.size()) bytes.resize(bytes.size() * 2);
+    const ssize_t got =
+        pread(fd, bytes.data() + have, bytes.size() - have, static_cast<off_t>(have));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      Fail(path, errno);
+    }
+    if (got == 0) break;
+    have += static_cast<std::size_t>(got);
+  }
+  bytes.resize(have);
+  return bytes;
+}
+
 // Makes the rename itself survive a crash. Some file systems cannot flush a folder; the new file
 // is already in place and complete by then, so this stays a best effort.
 void FlushFolder(const fs::path& target) {
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   fsync(fd);
   close(fd);
+}
+
+void ReplaceByRename(const std::string& path, const fs::path& target, TTemporaryFile& temp,
+                     const std::function<void(const TByteSink&)>& produce) {
+  produce([&](const uint8_t* data, std::size_t size) { WriteAll(path, temp.Fd, data, size); });
+  if (fsync(temp.Fd) != 0) Fail(path, errno);
+  const int fd = temp.Fd;
+  temp.Fd = -1;  // close releases the descriptor even when it reports an error
+  if (close(fd) != 0) Fail(path, errno);
+  if (rename(temp.Name.c_str(), target.c_str()) != 0) Fail(path, errno);
+  temp.Placed = true;
+  FlushFolder(target);
+}
+
+void OverwriteInPlace(const std::string& path, const fs::path& target, const struct stat& old,
+                      const std::function<void(const TByteSink&)>& produce) {
+  TOpenFile file;
+  // Without blocking: should a pipe have taken the file's place since it was looked at, opening
+  // it must not wait for a reader. The check below refuses it then.
+  file.Fd = open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (file.Fd < 0) {
+    if (errno == EACCES)
+      Fail(path,
+           "Permission denied: the file can only be overwritten where it is, and that needs the "
+           "right to read it too, to keep its content until the new one is complete");
+    Fail(path, errno);
+  }
+  struct stat opened;
+  if (fstat(file.Fd, &opened) != 0) Fail(path, errno);
+  if (!S_ISREG(opened.st_mode) || opened.st_dev != old.st_dev || opened.st_ino != old.st_ino)
+    Fail(path, "another program replaced the file while it was being saved");
+
+  const std::vector<uint8_t> kept = ReadWhole(path, file.Fd, opened.st_size);
+  // The new content is complete before the file is touched: a failure while it is produced leaves
+  // the file as it was.
+  std::vector<uint8_t> fresh;
+  produce(
+      [&](const uint8_t* data, std::size_t size) { fresh.insert(fresh.end(), data, data + size); });
+
+  const off_t oldSize = static_cast<off_t>(kept.size());
+  const off_t newSize = static_cast<off_t>(fresh.size());
+  off_t overwritten = 0;  // old bytes from the start up to here have been written over
+  off_t grown = oldSize;
+  bool truncated = false;
+  int error = 0;
+  // What lies beyond the old end goes first: a size limit or a full disk then stops the save
+  // before a single old byte is lost.
+  if (newSize > oldSize)
+    error = WriteAllAt(file.Fd, fresh.data() + oldSize, static_cast<std::size_t>(newSize - oldSize),
+                       oldSize, grown);
+  if (error == 0)
+    error = WriteAllAt(file.Fd, fresh.data(), static_cast<std::size_t>(std::min(oldSize, newSize)),
+                       0, overwritten);
+  if (error == 0 && newSize < oldSize) {
+    truncated = true;
+    if (ftruncate(file.Fd, newSize) != 0) error = errno;
+  }
+  if (error == 0 && fsync(file.Fd) != 0) error = errno;
+  if (error == 0) return;
+
+  // Put back what was changed: the old length, the old bytes written over and those cut off.
+  off_t unused = 0;
+  int again = 0;
+  if ((newSize > oldSize || truncated) && ftruncate(file.Fd, oldSize) != 0) again = errno;
+  if (again == 0)
+    again = WriteAllAt(file.Fd, kept.data(), static_cast<std::size_t>(overwritten), 0, unused);
+  if (again == 0 && truncated)
+    again = WriteAllAt(file.Fd, kept.data() + newSize, static_cast<std::size_t>(oldSize - newSize),
+                       newSize, unused);
+  if (again == 0 && fsync(file.Fd) != 0) again = errno;
+  if (again != 0)
+    Fail(path, Reason(error) + "; putting its previous content back failed too (" + Reason(again) +
+                   "), so the file may be damaged");
+  Fail(path, error);
 }
 
 }  // namespace
@@ -99,36 +264,32 @@ std::string ResolveFinalLinks(const std::string& path) {
 void ReplaceFileSafely(const std::string& path,
                        const std::function<void(const TByteSink&)>& produce) {
   const fs::path target = ResolveFinalLinks(path);
+  TTemporaryFile temp;
+  int error = 0;
 
   struct stat old;
-  const bool exists = stat(target.c_str(), &old) == 0;
-  if (exists) {
-    // Checked before a byte is written, so the user is not kept waiting for an answer the
-    // rename would give at the end.
-    if (S_ISDIR(old.st_mode)) Fail(path, EISDIR);
-    // Writing through a rename would get round a file the user may not write to; refuse what
-    // opening the file for writing would refuse.
-    if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) Fail(path, errno);
+  if (stat(target.c_str(), &old) != 0) {
+    // A new file: nothing to keep, so it always comes into being by a rename.
+    if (!CreateTemporary(target, temp, error)) Fail(path, error);
+    ReplaceByRename(path, target, temp, produce);
+    return;
   }
 
-  TTemporaryFile temp;
-  CreateTemporary(path, target, temp);
-  if (exists) {
-    // Only a privileged user can give a file away; for anyone else the owner simply stays theirs.
-    if (old.st_uid != geteuid() || old.st_gid != getegid()) {
-      if (fchown(temp.Fd, old.st_uid, old.st_gid) != 0) {
-      }
-    }
-    if (fchmod(temp.Fd, old.st_mode & 07777) != 0) Fail(path, errno);
+  // Checked before a byte is written, so the user is not kept waiting for an answer that would
+  // come at the end. A pipe, device or socket is never opened: writing to it would not save a
+  // sprite anywhere, and opening a pipe could wait for ever.
+  if (S_ISDIR(old.st_mode)) Fail(path, EISDIR);
+  if (!S_ISREG(old.st_mode)) Fail(path, "it is " + KindOf(old.st_mode) + ", not a regular file");
+  // Writing through a rename would get round a file the user may not write to; refuse what
+  // opening the file for writing would refuse.
+  if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) Fail(path, errno);
+
+  const bool renameKeepsTheFile = old.st_nlink == 1 && !HasExtendedAttributes(target) &&
+                                  CreateTemporary(target, temp, error) && MatchIdentity(temp, old);
+  if (renameKeepsTheFile) {
+    ReplaceByRename(path, target, temp, produce);
+    return;
   }
-
-  produce([&](const uint8_t* data, std::size_t size) { WriteAll(path, temp.Fd, data, size); });
-
-  if (fsync(temp.Fd) != 0) Fail(path, errno);
-  const int fd = temp.Fd;
-  temp.Fd = -1;  // close releases the descriptor even when it reports an error
-  if (close(fd) != 0) Fail(path, errno);
-  if (rename(temp.Name.c_str(), target.c_str()) != 0) Fail(path, errno);
-  temp.Placed = true;
-  FlushFolder(target);
+  temp.Discard();
+  OverwriteInPlace(path, target, old, produce);
 }

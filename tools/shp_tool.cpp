@@ -2,6 +2,7 @@
 // the very reader, loading rules and writer the editor uses.
 #include "tools/shp_tool.h"
 
+#include <csignal>
 #include <iostream>
 #include <new>
 #include <string>
@@ -42,6 +43,10 @@ std::string OneLine(std::string message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Past a file-size limit (ulimit -f) the system would kill the tool in the middle of a write,
+  // leaving its temporary file behind; ignored, the write fails with "File too large", which is
+  // cleaned up and reported like any other failure.
+  std::signal(SIGXFSZ, SIG_IGN);
   const TArguments all(argv + 1, argv + argc);
   if (all.empty()) {
     std::cerr << kUsage;

@@ -55,13 +55,12 @@ void RenderCells(const TRenderSource& source, const TRect& range, int zoom, TScr
       const std::size_t at = static_cast<std::size_t>(j) * columns;
       const TPaletteIndex* index = indices.data() + at;
       if (shadow) {
-        // A shadow frame's transparent pixels show the grey of the frame behind it.
         const TPaletteIndex* behind = backdrop.data() + at;
         const TScreenTable& greys = *source.BackdropGreys;
         TScreenPixel* out = line;
         for (int x = 0; x < columns; ++x)
           out = std::fill_n(out, zoom,
-                            index[x] == kTransparentIndex ? greys[behind[x]] : colours[index[x]]);
+                            ShowsBackdrop(shadow, index[x]) ? greys[behind[x]] : colours[index[x]]);
       } else if (zoom == 1) {
         for (int x = 0; x < columns; ++x) line[x] = colours[index[x]];
       } else {

@@ -11,6 +11,14 @@
 #include "palette/Colour.h"
 #include "shp/Canvas.h"
 
+// Whether a pixel shows the grey of the paired frame's pixel at the same place instead of its own
+// colour: only a transparent pixel of a shadow frame does. Shadow pixels and every other index
+// show their own colour. The frame view's painting and the editor's display colour both decide
+// by this rule.
+constexpr bool ShowsBackdrop(bool shadowFrame, TPaletteIndex index) {
+  return shadowFrame && index == kTransparentIndex;
+}
+
 // Screen pixels as the renderer writes them: 0xFFRRGGBB, the layout of a 32-bit RGB image.
 using TScreenPixel = uint32_t;
 using TScreenTable = std::array<TScreenPixel, kPaletteSize>;

@@ -9,6 +9,7 @@
 #include "document/BrushStamp.h"
 #include "document/FloodFillWalk.h"
 #include "document/UndoJournal.h"
+#include "view/FrameRender.h"
 
 namespace {
 
@@ -21,18 +22,14 @@ int ToInt(int64_t v) {
 }  // namespace
 
 bool TSHPEditor::CanEditPixels() const {
-  return FrameCount > 0 && ActiveCanvas != nullptr && FrameWidth > 0 && FrameHeight > 0 &&
-         ActiveCanvas->Width() == FrameWidth && ActiveCanvas->Height() == FrameHeight;
+  return FrameCount > 0 && FrameWidth > 0 && FrameHeight > 0;
 }
 
-TColor TSHPEditor::DisplayColour(int x, int y, int c) const {
-  const uint8_t index = static_cast<uint8_t>(c);
-  if (ShadowMode && index == 0) return BackdropGrey(x, y);
-  return Colours[index];
+TColor TSHPEditor::DisplayColour(int x, int y, TPaletteIndex c) const {
+  return ShowsBackdrop(ShadowMode, c) ? BackdropGrey(x, y) : Colours[c];
 }
 
 void TSHPEditor::DrawCell(int x, int y) {
-  if (imgEdit == nullptr) return;
   // The view paints every cell from the canvas, so drawing a cell means asking for it to be
   // repainted. Many cells changed in one operation are gathered, in frame cells, into the one
   // rectangle that spans them and asked for once.
@@ -56,12 +53,11 @@ void TSHPEditor::FlushDirtyCells() {
   dirtyPending_ = false;
   const QRect cells = dirtyCells_;
   dirtyCells_ = QRect();
-  if (imgEdit != nullptr)
-    imgEdit->update(cells.left() * Zoom, cells.top() * Zoom, cells.width() * Zoom,
-                    cells.height() * Zoom);
+  imgEdit->update(cells.left() * Zoom, cells.top() * Zoom, cells.width() * Zoom,
+                  cells.height() * Zoom);
 }
 
-void TSHPEditor::PutPixel(int x, int y, uint8_t colour) {
+void TSHPEditor::PutPixel(int x, int y, TPaletteIndex colour) {
   // An empty frame has no edge pixel to clamp onto.
   if (!CanEditPixels()) return;
   x = std::max(std::min(x, FrameWidth - 1), 0);
@@ -75,7 +71,7 @@ void TSHPEditor::PutPixel(int x, int y, uint8_t colour) {
   NoteDocumentChanged(CurrentFrame);
 }
 
-void TSHPEditor::PaintBrush(int x, int y, uint8_t colour) {
+void TSHPEditor::PaintBrush(int x, int y, TPaletteIndex colour) {
   const TStampSpan columns = BrushStampSpan(x, BrushSize);
   const TStampSpan rows = BrushStampSpan(y, BrushSize);
   // Each pixel of the stamp is its own change, journalled on its own.
@@ -83,7 +79,7 @@ void TSHPEditor::PaintBrush(int x, int y, uint8_t colour) {
     for (int64_t j = rows.First; j <= rows.Last; ++j) PutPixel(ToInt(i), ToInt(j), colour);
 }
 
-void TSHPEditor::FloodFill(int x, int y, int32_t colour) {
+void TSHPEditor::FloodFill(int x, int y, TPaletteIndex colour) {
   if (!CanEditPixels()) return;
   if (x < 0 || x >= FrameWidth || y < 0 || y >= FrameHeight) return;
   // The fill compares with what PutPixel will store, so the walk always sees each pixel change.
@@ -105,28 +101,26 @@ void TSHPEditor::FloodFill(int x, int y, int32_t colour) {
 
 void TSHPEditor::ApplyTool(int x, int y) {
   switch (Tool) {
-    case 0:
-      PaintBrush(x, y, static_cast<uint8_t>(DrawColour));
+    case TTool::Brush:
+      PaintBrush(x, y, DrawColour);
       break;
-    case 2:
+    case TTool::Fill:
       FloodFill(x, y, DrawColour);
       break;
-    case 1: {
+    case TTool::ColourPicker: {
       // Outside the frame (a drag that left the view) the picker leaves the colours as they are.
       if (!CanEditPixels()) return;
       if (x < 0 || x >= FrameWidth || y < 0 || y >= FrameHeight) return;
-      const uint8_t c = (*ActiveCanvas)[x][y];
+      const TPaletteIndex c = (*ActiveCanvas)[x][y];
       SetActiveColour(MouseButton == Qt::LeftButton, c);
       DrawColour = c;
       break;
     }
-    default:
-      break;
   }
 }
 
 bool TSHPEditor::FramePosition(int viewX, int viewY, int& x, int& y) const {
-  if (!CanEditPixels() || Zoom < 1) return false;
+  if (!CanEditPixels()) return false;
   // Division truncates toward zero: less than one cell left of or above the view still maps to
   // column or row 0.
   x = viewX / Zoom;
@@ -161,8 +155,8 @@ void TSHPEditor::imgEditMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x, i
   MouseDown = false;
 }
 
-void TSHPEditor::btnPaintClick() { Tool = 0; }
-void TSHPEditor::btnColourPickerClick() { Tool = 1; }
-void TSHPEditor::btnFillClick() { Tool = 2; }
+void TSHPEditor::btnPaintClick() { Tool = TTool::Brush; }
+void TSHPEditor::btnColourPickerClick() { Tool = TTool::ColourPicker; }
+void TSHPEditor::btnFillClick() { Tool = TTool::Fill; }
 
 void TSHPEditor::spnBrushSizeChange() { BrushSize = spnBrushSize->value(); }

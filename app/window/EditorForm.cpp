@@ -17,6 +17,7 @@
 #include "app/Controls.h"
 #include "app/EditorApplication.h"
 #include "app/PathParts.h"
+#include "app/WindowFont.h"
 #include "app/window/EditorFormUnit.h"
 
 namespace {
@@ -108,8 +109,7 @@ TSHPEditor::TSHPEditor(TEditorPlatform& platform, QWidget* parent)
     : QMainWindow(parent), platform_(platform) {
   setObjectName(QStringLiteral("SHPEditor"));
   setWindowTitle(QStringLiteral("Dravik's SHP Editor"));
-  // Asked for by name; where the font is missing the system substitutes its nearest match.
-  setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+  setFont(WindowFont());
   QPalette pal = palette();
   pal.setColor(QPalette::Window, pal.color(QPalette::Button));
   setPalette(pal);
@@ -150,7 +150,9 @@ void TSHPEditor::BuildMenu() {
   Edit1 = Named(MainMenu1->addMenu(QStringLiteral("&Edit")), "Edit1");
   Undo1 = Named(Edit1->addAction(QStringLiteral("&Undo")), "Undo1");
   Undo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-  Undo1->setShortcutContext(Qt::WindowShortcut);
+  // A dropped-down menu is a window of its own, where a window's shortcut would not reach; the
+  // editor has one window, and a modal dialog still keeps the key from it.
+  Undo1->setShortcutContext(Qt::ApplicationShortcut);
   // Also bound to the window itself, so Ctrl+Z works whether or not the menu bar can be reached.
   addAction(Undo1);
 }
@@ -258,9 +260,9 @@ void TSHPEditor::BuildControls() {
 }
 
 void TSHPEditor::ConnectHandlers() {
-  // Every handler runs through RunHandler: a failure is shown and the editor goes on.
+  // Every handler runs through RunGuarded: a failure is shown and the editor goes on.
   const auto Guarded = [this](void (TSHPEditor::*handler)()) {
-    return [this, handler] { RunHandler(platform_, [this, handler] { (this->*handler)(); }); };
+    return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
   };
   connect(Open1, &QAction::triggered, this, Guarded(&TSHPEditor::Open1Click));
   connect(SaveAs1, &QAction::triggered, this, Guarded(&TSHPEditor::SaveAs1Click));
@@ -275,10 +277,10 @@ void TSHPEditor::ConnectHandlers() {
   connect(cboPalette, qOverload<int>(&QComboBox::activated), this,
           Guarded(&TSHPEditor::cboPaletteClick));
   cnvPalette->OnPaint = [this](QPainter& p, const QRect& clip) {
-    RunHandler(platform_, [&] { cnvPalettePaint(p, clip); });
+    RunGuarded([&] { cnvPalettePaint(p, clip); });
   };
   cnvPalette->OnMouseUp = [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
-    RunHandler(platform_, [&] { cnvPaletteMouseUp(b, s, x, y); });
+    RunGuarded([&] { cnvPaletteMouseUp(b, s, x, y); });
   };
 
   // The group state is the buttons' own; the handler runs on every click, down or up.
@@ -294,16 +296,16 @@ void TSHPEditor::ConnectHandlers() {
   connect(btnZoomIn, &QPushButton::clicked, this, Guarded(&TSHPEditor::btnZoomInClick));
   connect(btnZoomOut, &QPushButton::clicked, this, Guarded(&TSHPEditor::btnZoomOutClick));
   imgEdit->OnPaint = [this](QPainter& p, const QRect& clip) {
-    RunHandler(platform_, [&] { imgEditPaint(p, clip); });
+    RunGuarded([&] { imgEditPaint(p, clip); });
   };
   imgEdit->OnMouseDown = [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
-    RunHandler(platform_, [&] { imgEditMouseDown(b, s, x, y); });
+    RunGuarded([&] { imgEditMouseDown(b, s, x, y); });
   };
   imgEdit->OnMouseMove = [this](Qt::KeyboardModifiers s, int x, int y) {
-    RunHandler(platform_, [&] { imgEditMouseMove(s, x, y); });
+    RunGuarded([&] { imgEditMouseMove(s, x, y); });
   };
   imgEdit->OnMouseUp = [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
-    RunHandler(platform_, [&] { imgEditMouseUp(b, s, x, y); });
+    RunGuarded([&] { imgEditMouseUp(b, s, x, y); });
   };
 }
 

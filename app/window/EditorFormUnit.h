@@ -13,16 +13,20 @@
 //   EditorPaletteConfig.cpp LoadPaletteConfig, cboPaletteClick
 //   EditorPaletteView.cpp   cnvPalettePaint, cnvPaletteMouseUp, SetActiveColour
 //   EditorFrameView.cpp     RefreshView, imgEditPaint, zoom and frame steps
+//   EditorInvariants.cpp    BrokenInvariant, the check after every handler
 //   EditorRecovery.cpp      the recovery copy of unsaved work, and offering it back at start-up
 #include <QMainWindow>
 #include <QRect>
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/EditorPlatform.h"
+#include "base/PaletteIndex.h"
 #include "base/Rect.h"
 #include "document/UndoEntry.h"
 #include "palette/Colour.h"
@@ -46,6 +50,9 @@ class TPanel;
 class TSpinEdit;
 class TSplitter;
 
+// The drawing tool that a press on the frame view applies.
+enum class TTool : uint8_t { Brush, ColourPicker, Fill };
+
 class TSHPEditor : public QMainWindow {
   Q_OBJECT
  public:
@@ -65,15 +72,15 @@ class TSHPEditor : public QMainWindow {
   bool Modified = false;
   bool MouseDown = false;
   Qt::MouseButton MouseButton = Qt::LeftButton;
-  uint8_t Tool = 0;  // 0 brush, 1 colour picker, 2 fill
-  std::array<TColor, 256> Colours{};
-  std::array<TColor, 256> Greys{};
+  TTool Tool = TTool::Brush;
+  std::array<TColor, kPaletteSize> Colours{};
+  std::array<TColor, kPaletteSize> Greys{};
   bool ShadowMode = false;
   int32_t BrushSize = 1;
   T_SHP_Canvas* ActiveCanvas = nullptr;
-  int32_t DrawColour = 0;
-  int32_t LeftColour = 0;
-  int32_t RightColour = 0;
+  TPaletteIndex DrawColour = 0;
+  TPaletteIndex LeftColour = 0;
+  TPaletteIndex RightColour = 0;
   QString BundleFile;
   std::vector<int32_t> BundlePalettes;
   std::vector<TUndoEntry> UndoList;
@@ -158,9 +165,9 @@ class TSHPEditor : public QMainWindow {
   void SaveAs1Click();
 
   // --- Drawing tools -----------------------------------------------------------------------------
-  void PutPixel(int x, int y, uint8_t colour);
-  void PaintBrush(int x, int y, uint8_t colour);
-  void FloodFill(int x, int y, int32_t colour);
+  void PutPixel(int x, int y, TPaletteIndex colour);
+  void PaintBrush(int x, int y, TPaletteIndex colour);
+  void FloodFill(int x, int y, TPaletteIndex colour);
   void ApplyTool(int x, int y);
   void imgEditMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
   void imgEditMouseMove(Qt::KeyboardModifiers shift, int x, int y);
@@ -171,7 +178,7 @@ class TSHPEditor : public QMainWindow {
   void spnBrushSizeChange();
 
   // Display colour of index c at (x, y): the paired frame's grey for 0 in shadow mode.
-  TColor DisplayColour(int x, int y, int c) const;
+  TColor DisplayColour(int x, int y, TPaletteIndex c) const;
   // Shows that cell (x, y) changed. Inside an undo batch the cells are gathered and the view is
   // updated once when the batch ends.
   void DrawCell(int x, int y);
@@ -197,9 +204,11 @@ class TSHPEditor : public QMainWindow {
   // --- Palette view and active colours -----------------------------------------------------------
   void cnvPalettePaint(QPainter& painter, const QRect& clip);
   void cnvPaletteMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-  void SetActiveColour(bool left, uint8_t index);
+  void SetActiveColour(bool left, TPaletteIndex index);
 
   // --- Frame view --------------------------------------------------------------------------------
+  // The largest zoom: each frame pixel at most 8 x 8 screen pixels. The smallest is 1.
+  static constexpr int32_t kMaxZoom = 8;
   void RefreshView();
   void imgEditPaint(QPainter& painter, const QRect& clip);
   void btnZoomInClick();
@@ -229,6 +238,12 @@ class TSHPEditor : public QMainWindow {
 
   TEditorPlatform& Platform() { return platform_; }
 
+  // --- Invariants --------------------------------------------------------------------------------
+  // The first invariant of the document and the view that the fields break (see
+  // document/DocumentInvariants.h; the zoom stays from 1 to kMaxZoom), or empty when they keep
+  // them all. Debug builds check it after every handler and stop at the first one that breaks it.
+  std::string BrokenInvariant() const;
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 
@@ -236,6 +251,9 @@ class TSHPEditor : public QMainWindow {
   void BuildControls();
   void BuildMenu();
   void ConnectHandlers();
+  // Runs one handler for Qt: a failure that leaves it is reported (RunHandler), and debug builds
+  // then check the invariants.
+  void RunGuarded(const std::function<void()>& handler);
 
   TEditorPlatform& platform_;
   QWidget* client_ = nullptr;

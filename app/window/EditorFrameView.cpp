@@ -65,7 +65,7 @@ void TSHPEditor::imgEditPaint(QPainter& painter, const QRect& clip) {
 
 void TSHPEditor::btnZoomInClick() {
   ++Zoom;
-  if (Zoom >= 8) btnZoomIn->setEnabled(false);
+  if (Zoom >= kMaxZoom) btnZoomIn->setEnabled(false);
   btnZoomOut->setEnabled(true);
   WriteZoomReadout();
   RefreshView();

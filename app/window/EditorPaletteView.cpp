@@ -15,7 +15,7 @@ void TSHPEditor::cnvPalettePaint(QPainter& painter, const QRect& clip) {
   const int w = cnvPalette->width(), h = cnvPalette->height();
   // Every cell is drawn in index order so a later cell covers a one-pixel overlap with an earlier
   // one, its outline included.
-  for (int i = 0; i < 256; ++i) {
+  for (int i = 0; i < kPaletteSize; ++i) {
     const TRect cell = GridCell(i, w, h);
     const QRect r(cell.Left, cell.Top, cell.Right - cell.Left, cell.Bottom - cell.Top);
     if (!r.intersects(clip)) continue;
@@ -31,18 +31,18 @@ void TSHPEditor::cnvPalettePaint(QPainter& painter, const QRect& clip) {
 void TSHPEditor::cnvPaletteMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
   const int index = GridIndexAt(x, y, cnvPalette->width(), cnvPalette->height());
   if (index < 0) return;  // a grid without area shows no colour to pick
-  SetActiveColour(button == Qt::LeftButton, static_cast<uint8_t>(index));
+  SetActiveColour(button == Qt::LeftButton, static_cast<TPaletteIndex>(index));
 }
 
-void TSHPEditor::SetActiveColour(bool left, uint8_t index) {
+void TSHPEditor::SetActiveColour(bool left, TPaletteIndex index) {
   const QString name = QString::fromStdString(SpecialIndexName(index));
-  int32_t& binding = left ? LeftColour : RightColour;
+  TPaletteIndex& binding = left ? LeftColour : RightColour;
   TPanel* swatch = left ? pnlColourLeft : pnlColourRight;
   QLabel* label = left ? lblColourLeft : lblColourRight;
 
   binding = index;
   swatch->SetColour(Colours[index]);
-  const QString number = QStringLiteral("#%1").arg(binding);
+  const QString number = QStringLiteral("#%1").arg(int{binding});
   if (name.isEmpty()) {
     label->setText(number);
     swatch->SetShowHint(false);

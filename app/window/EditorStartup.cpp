@@ -23,14 +23,14 @@ void TSHPEditor::FormCreate() {
   ShadowMode = false;
   FrameCount = 0;
   MouseDown = false;
-  Tool = 0;
+  Tool = TTool::Brush;
   exeFolder_ = FolderOf(platform_.ExecutablePath());
   LoadPaletteConfig();
   OpenDialog1.InitialDir = exeFolder_;
   // Work a crashed editor left unsaved comes first; recovered, it takes the first file's place.
   if (OfferRecovery()) {
-    SetActiveColour(true, 16);
-    SetActiveColour(false, 0);
+    SetActiveColour(true, kRemapFirst);
+    SetActiveColour(false, kTransparentIndex);
     return;
   }
   if (!platform_.ExecuteFileDialog(this, OpenDialog1)) {
@@ -39,8 +39,9 @@ void TSHPEditor::FormCreate() {
     return;
   }
   LoadSHP(OpenDialog1.FileName);
-  SetActiveColour(true, 16);
-  SetActiveColour(false, 0);
+  // The first remap colour paints with the left button; the right button erases.
+  SetActiveColour(true, kRemapFirst);
+  SetActiveColour(false, kTransparentIndex);
 }
 
 void TSHPEditor::Open1Click() {
@@ -59,7 +60,7 @@ bool TSHPEditor::FormCloseQuery() {
 void TSHPEditor::closeEvent(QCloseEvent* event) {
   // Refused until the question is answered: if asking fails, the window and its changes stay.
   event->ignore();
-  RunHandler(platform_, [&] {
+  RunGuarded([&] {
     if (!FormCloseQuery()) return;
     event->accept();
     // Closing goes on: unsaved changes, if any, were given up.

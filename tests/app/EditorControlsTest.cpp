@@ -10,7 +10,7 @@
 #include <QToolButton>
 
 #include "app/Controls.h"
-#include "tests/app/support/EditorWindowFixture.h"
+#include "tests/app/support/EditorWindow.h"
 
 using WindowControls = TWindowTest;
 

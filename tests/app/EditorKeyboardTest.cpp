@@ -1,6 +1,7 @@
 // Keyboard access: the menu's access keys, and Ctrl+Z reaching Undo from every control.
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -8,7 +9,7 @@
 #include <QSignalSpy>
 
 #include "app/Controls.h"
-#include "tests/app/support/EditorWindowFixture.h"
+#include "tests/app/support/EditorWindow.h"
 
 using Keyboard = TWindowTest;
 
@@ -32,6 +33,31 @@ TEST_F(Keyboard, CtrlZReachesUndoWhicheverControlHasTheFocus) {
   }
   // The spin edit's number is untouched by the key.
   EXPECT_EQ(e.spnBrushSize->value(), 1);
+}
+
+// A dropped-down menu has the keyboard to itself; Ctrl+Z undoes all the same.
+TEST_F(Keyboard, CtrlZUndoesWhileAMenuIsDroppedDown) {
+  ShowActive();
+  TSHPEditor& e = *editor;
+  QSignalSpy undo(e.Undo1, &QAction::triggered);
+  const std::pair<Qt::Key, QMenu*> menus[] = {{Qt::Key_F, e.File1}, {Qt::Key_E, e.Edit1}};
+  int expected = 0;
+  for (const auto& [accessKey, menu] : menus) {
+    SCOPED_TRACE(qPrintable(menu->objectName()));
+    QTest::keyClick(&e, accessKey, Qt::AltModifier);
+    ASSERT_TRUE(menu->isVisible());
+    ASSERT_EQ(QApplication::activePopupWidget(), menu);
+    QTest::keyClick(menu, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(undo.count(), ++expected);
+    menu->hide();
+  }
+  // A modal dialog (a file dialog, a message box) still keeps the key from the window.
+  QDialog dialog(&e);
+  dialog.setModal(true);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  QTest::keyClick(&dialog, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(undo.count(), expected);
 }
 
 TEST_F(Keyboard, AccessKeysOpenTheMenusAndRunTheirItems) {

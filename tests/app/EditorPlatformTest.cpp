@@ -10,7 +10,7 @@
 
 #include "app/EditorPlatform.h"
 #include "app/window/EditorFormUnit.h"
-#include "tests/app/support/EditorWindowFixture.h"
+#include "tests/app/support/EditorWindow.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "app/EditorApplication.h"
 #include "shp/Errors.h"
-#include "tests/app/support/EditorWindowFixture.h"
+#include "tests/app/support/EditorWindow.h"
 
 namespace {
 const QString kNoFileChosen = QStringLiteral("This alpha only supports editing existing SHP files");
@@ -113,12 +113,12 @@ TEST_F(FileCommands, FormCreateSetsItsFieldsAndStartsTheDialogInTheProgramsFolde
   editor->ShadowMode = true;
   editor->FrameCount = 4;
   editor->MouseDown = true;
-  editor->Tool = 2;
+  editor->Tool = TTool::Fill;
   editor->FormCreate();
   EXPECT_FALSE(editor->ShadowMode);
   EXPECT_EQ(editor->FrameCount, 0);
   EXPECT_FALSE(editor->MouseDown);
-  EXPECT_EQ(editor->Tool, 0);
+  EXPECT_EQ(editor->Tool, TTool::Brush);
   EXPECT_EQ(editor->ExecutableFolder(), QStringLiteral("/home/ann/tools/"));
   EXPECT_EQ(editor->OpenDialog1.InitialDir, QStringLiteral("/home/ann/tools/"));
   ASSERT_EQ(platform.DialogsShown.size(), 1u);

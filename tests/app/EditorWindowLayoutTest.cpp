@@ -1,8 +1,11 @@
 // The designed window: names, places, texts, settings, menu, hints and keyboard focus order.
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QComboBox>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -14,7 +17,7 @@
 #include <set>
 
 #include "app/Controls.h"
-#include "tests/app/support/EditorWindowFixture.h"
+#include "tests/app/support/EditorWindow.h"
 
 namespace {
 struct TPlace {
@@ -54,11 +57,14 @@ TEST_F(WindowLayout, WindowCaptionPlaceFontAndClientArea) {
   EXPECT_EQ(editor->ClientArea()->size(), QSize(713, 434));
   EXPECT_EQ(editor->ClientArea()->y(), editor->MainMenu1->geometry().bottom() + 1);
   EXPECT_EQ(editor->height(), editor->MainMenu1->height() + 434);
-  // The font is asked for by name; every control inherits it.
-  EXPECT_EQ(editor->font().family(), QStringLiteral("MS Sans Serif"));
-  EXPECT_EQ(editor->font().pointSize(), 8);
-  EXPECT_EQ(editor->Label5->font().family(), QStringLiteral("MS Sans Serif"));
-  EXPECT_EQ(editor->spnBrushSize->font().pointSize(), 8);
+  // The font is chosen by family and pixel size, is the one in use (installed, not substituted),
+  // and every control inherits it.
+  const QString family = QStringLiteral("Liberation Sans Narrow");
+  EXPECT_EQ(editor->font().family(), family);
+  EXPECT_EQ(editor->font().pixelSize(), 11);
+  EXPECT_EQ(QFontInfo(editor->font()).family(), family);
+  EXPECT_EQ(editor->Label5->font().family(), family);
+  EXPECT_EQ(editor->spnBrushSize->font().pixelSize(), 11);
 }
 
 TEST_F(WindowLayout, EveryControlHasItsNameParentAndPlace) {
@@ -188,6 +194,32 @@ TEST_F(WindowLayout, HeaderLabelsAreNavyStripsWithWhiteCentredText) {
   }
 }
 
+// Labels and buttons keep their designed sizes whatever their text; in the font in use each text
+// must fit whole, the swatch labels with every text they can show.
+TEST_F(WindowLayout, EveryLabelAndButtonShowsItsWholeText) {
+  ShowActive();
+  TSHPEditor& e = *editor;
+  const auto showsWhole = [](const QWidget* control, const QString& text, int alignment) {
+    const QRect room = control->contentsRect();
+    if (text.isEmpty()) return ::testing::AssertionSuccess();
+    const QRect needed = QFontMetrics(control->font()).boundingRect(room, alignment, text);
+    if (room.contains(needed)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << control->objectName().toStdString() << " shows \"" << text.toStdString() << "\" in "
+           << room.width() << " x " << room.height() << " but needs " << needed.width() << " x "
+           << needed.height();
+  };
+  for (QLabel* label : e.findChildren<QLabel*>())
+    EXPECT_TRUE(showsWhole(label, label->text(), label->alignment()));
+  for (QAbstractButton* button : e.findChildren<QAbstractButton*>())
+    EXPECT_TRUE(showsWhole(button, button->text(), Qt::AlignCenter));
+  for (int index = 0; index < 256; ++index) {
+    e.SetActiveColour(index % 2 == 0, static_cast<uint8_t>(index));
+    QLabel* label = index % 2 == 0 ? e.lblColourLeft : e.lblColourRight;
+    EXPECT_TRUE(showsWhole(label, label->text(), label->alignment()));
+  }
+}
+
 TEST_F(WindowLayout, OnlyTheSevenButtonsHaveHints) {
   const std::map<QString, QString> expected{
       {QStringLiteral("btnPaint"), QStringLiteral("normal brush")},
@@ -274,10 +306,10 @@ TEST_F(WindowLayout, TabVisitsTheEditableControlsInDesignedOrderSkippingDisabled
   ShowActive();
   auto visit = [this](int presses) {
     editor->cboPalette->setFocus(Qt::TabFocusReason);
-    QStringList order{FocusName(editor.get())};
+    QStringList order{FocusName(editor)};
     for (int i = 0; i < presses; ++i) {
       QTest::keyClick(editor->focusWidget(), Qt::Key_Tab);
-      order << FocusName(editor.get());
+      order << FocusName(editor);
     }
     return order;
   };

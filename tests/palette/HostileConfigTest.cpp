@@ -1,5 +1,5 @@
 // Configuration text and bundle files that try to break palette reading: binary garbage, lines
-// longer than the INI parser's buffer, and bundles that are not plain files.
+// longer than the INI reader reads, and bundles that are not plain files.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -17,8 +17,8 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-// The parser holds a line in a buffer of a couple of hundred bytes. A longer line must stay one
-// line: its tail must never be read as a key of its own.
+// Only the first couple of hundred bytes of a line are read. A longer line must stay one line: its
+// tail must never be read as a key of its own.
 TEST(HostileConfig, LongLinesNeverSplitIntoKeysOfTheirOwn) {
   const std::string pad(300, 'x');
   struct Case {

@@ -31,6 +31,48 @@ TEST(PaletteSection, ByteOrderMarkAndCarriageReturnsAreNotPartOfNamesOrValues) {
             (Strings{"DefaultBundleFile=palettes.dat", "Night_Sky=4"}));
 }
 
+// One line of the section each: the name is what stands before the first "=", the value all that
+// follows it, blanks around either dropped. Nothing else in a line has a meaning of its own.
+TEST(PaletteSection, LineSplitsAtItsFirstEqualsSignAndKeepsTheRestAsWritten) {
+  struct Case {
+    const char* line;
+    Strings expected;  // name|value
+  };
+  const Case cases[] = {
+      {"Harbour:_Dusk=2", {"Harbour:_Dusk|2"}},
+      {"Night_Sky : blue = 4", {"Night_Sky : blue|4"}},
+      {"Sum=1=2", {"Sum|1=2"}},
+      {"Meadow=1 ; green", {"Meadow|1 ; green"}},
+      {"Meadow=1;green", {"Meadow|1;green"}},
+      {"Meadow=1 # green", {"Meadow|1 # green"}},
+      {"DefaultBundleFile=\"my palettes.pal\"", {"DefaultBundleFile|\"my palettes.pal\""}},
+      {"Quoted='2'", {"Quoted|'2'"}},
+      {" \t Dusk \t = \t 2 \t ", {"Dusk|2"}},
+      {"Dusk;_Night=3", {"Dusk;_Night|3"}},
+      {"Dusk: 2", {}},
+      {"Dusk 2", {}},
+      {"; Dusk=2", {}},
+      {"  # Dusk=2", {}},
+      {"Dusk=  ", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Strings got;
+    for (const TIniLine& line :
+         ReadIniSection("[Palettes]\n" + std::string(c.line) + "\n", "Palettes"))
+      got.push_back(line.Name + "|" + line.Value);
+    EXPECT_EQ(got, c.expected);
+  }
+}
+
+// A section line names the section up to its first "]"; one without a "]" changes nothing.
+TEST(PaletteSection, SectionLineEndsAtItsClosingBracket) {
+  EXPECT_EQ(Pairs(ReadIniSection("[ Palettes ] ; the list\nA=1\n", "Palettes")), Strings{"A=1"});
+  EXPECT_EQ(Pairs(ReadIniSection("[Palettes]\nA=1\n[Other\nB=2\n", "Palettes")),
+            (Strings{"A=1", "B=2"}));
+  EXPECT_TRUE(ReadIniSection("[Other]\n[Palettes\nA=1\n", "Palettes").empty());
+}
+
 TEST(PaletteSection, RepeatedKeyKeepsItsFirstPlaceAndFirstValue) {
   const std::string ini =
       "[Palettes]\n"

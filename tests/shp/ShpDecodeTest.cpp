@@ -207,6 +207,20 @@ TEST(ShpDecode, RunLengthLines) {
        2,
        {Literals(1, 10)[0], {11, 12}}},
       {"spill of the last line past the canvas bottom", Rle(0, 5, 10, {kTwelveLiterals}), false},
+      // A row filled exactly, by literals or by a transparent run, sends later literals on to
+      // the next row; a transparent run in between places nothing.
+      {"literals that fill the row exactly, then more",
+       Rle(0, 0, 3, {{1, 2, 3, 0, 4, 5}, {}}),
+       true,
+       0,
+       0,
+       {{1, 2, 3}, {5}}},
+      {"a transparent run that fills the row exactly, then literals",
+       Rle(0, 0, 3, {{1, 0, 2, 7}, {}}),
+       true,
+       0,
+       0,
+       {{1, 0, 0}, {7}}},
   };
   for (const TDecodeCase& c : cases) Check(c);
 }

@@ -93,6 +93,10 @@ TEST(ShpToolImport, RefusesImagesThatCannotBeFramesAndWritesNothing) {
       folder.Write("cut.png", std::vector<uint8_t>(goodBytes.begin(), goodBytes.end() - 30));
   const std::string text = folder.Write("text.png", {'h', 'e', 'l', 'l', 'o'});
   const std::string missing = folder.File("missing.png");
+  // Its sprite is 40 KB; the tool may write no more than 16 KiB a file.
+  const std::string large = folder.File("large.png");
+  ASSERT_TRUE(
+      WritePng(large, 200, PNG_COLOR_TYPE_PALETTE, 8, TRows(200, std::vector<uint8_t>(200, 5))));
   const std::string out = folder.Write("out.shp", {'o', 'l', 'd'});
   const std::string plainFile = folder.Write("plain", {1});
   const std::set<std::string> before = Names(folder.Path());
@@ -101,6 +105,7 @@ TEST(ShpToolImport, RefusesImagesThatCannotBeFramesAndWritesNothing) {
     std::vector<std::string> Arguments;
     int Status;
     std::string Message;
+    rlim_t FileSizeLimit = RLIM_INFINITY;
   };
   const std::vector<TCase> cases = {
       {{out, good, rgb}, 2, Quoted(rgb) + " is not an indexed-colour PNG (it is RGB)"},
@@ -116,11 +121,12 @@ TEST(ShpToolImport, RefusesImagesThatCannotBeFramesAndWritesNothing) {
       {{out, good, missing}, 2, "Cannot open " + Quoted(missing) + ": No such file or directory"},
       {{plainFile + "/out.shp", good}, 2, "Cannot save " + Quoted(plainFile + "/out.shp")},
       {{out}, 1, "import takes an OUTFILE and at least one PNG"},
+      {{out, large}, 2, "Cannot save " + Quoted(out) + ": File too large", 16 * 1024},
   };
   for (const TCase& c : cases) {
     std::vector<std::string> arguments = {"import"};
     arguments.insert(arguments.end(), c.Arguments.begin(), c.Arguments.end());
-    const TToolResult result = RunTool(folder, arguments);
+    const TToolResult result = RunTool(folder, arguments, c.FileSizeLimit);
     EXPECT_EQ(result.Status, c.Status) << result.Err;
     EXPECT_NE(result.Err.find(c.Message), std::string::npos) << result.Err;
     EXPECT_EQ(TTempDir::Read(out), (std::vector<uint8_t>{'o', 'l', 'd'})) << c.Message;

@@ -4,8 +4,10 @@
 #include <fcntl.h>
 #include <png.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <fstream>
@@ -38,8 +40,10 @@ inline std::string Quoted(const std::string& name) {
   return quoted;
 }
 
-// Runs shp-tool with the arguments; its output goes through files in scratch.
-inline TToolResult RunTool(const TTempDir& scratch, const std::vector<std::string>& arguments) {
+// Runs shp-tool with the arguments; its output goes through files in scratch. With a file size
+// limit the tool runs as under `ulimit -f`: no file it writes may grow past that many bytes.
+inline TToolResult RunTool(const TTempDir& scratch, const std::vector<std::string>& arguments,
+                           rlim_t fileSizeLimit = RLIM_INFINITY) {
   const std::string outFile = scratch.File(".tool-out"), errFile = scratch.File(".tool-err");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -54,7 +58,14 @@ inline TToolResult RunTool(const TTempDir& scratch, const std::vector<std::strin
   argv.push_back(nullptr);
   TToolResult result;
   pid_t child = 0;
-  if (posix_spawn(&child, SHP_TOOL_PATH, &actions, nullptr, argv.data(), environ) == 0) {
+  // The child takes the limit it is started with; this process has it only for that moment.
+  rlimit own{};
+  getrlimit(RLIMIT_FSIZE, &own);
+  rlimit limited{std::min(fileSizeLimit, own.rlim_max), own.rlim_max};
+  setrlimit(RLIMIT_FSIZE, &limited);
+  const int spawned = posix_spawn(&child, SHP_TOOL_PATH, &actions, nullptr, argv.data(), environ);
+  setrlimit(RLIMIT_FSIZE, &own);
+  if (spawned == 0) {
     int status = 0;
     waitpid(child, &status, 0);
     result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

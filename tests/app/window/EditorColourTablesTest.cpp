@@ -8,7 +8,7 @@
 #include "app/window/EditorFormUnit.h"
 #include "palette/ColourTables.h"
 #include "shp/Errors.h"
-#include "tests/app/support/ScriptedPlatform.h"
+#include "tests/app/support/EditorWindow.h"
 #include "tests/palette/PaletteFixtures.h"
 
 namespace {
@@ -98,12 +98,17 @@ TEST_F(ColourTablesWindow, FailedReadKeepsTablesAndScreen) {
   }
 }
 
-TEST_F(ColourTablesWindow, BackdropGreyIsTheGreyOfThePairedFramesIndex) {
+TEST(ColourTablesOnADocument, BackdropGreyIsTheGreyOfThePairedFramesIndex) {
+  TEditorWindow w;
+  TSHPEditor& editor = w.Editor;
   for (int i = 0; i < 256; ++i) editor.Greys[i] = RGBColour(i, i, i);
-  for (int f = 0; f < 4; ++f) editor.Frames.push_back(std::make_unique<T_SHP_Canvas>(3, 2));
-  (*editor.Frames[1])[2][1] = 77;
-  (*editor.Frames[3])[2][1] = 5;
-  editor.PairedFrame = 1;
+  T_SHP_Canvas paired(3, 2);
+  paired[2][1] = 77;
+  T_SHP_Canvas current(3, 2);
+  current[2][1] = 5;
+  // Frame 3 of 4 is paired with frame 1.
+  w.ShowFrames({T_SHP_Canvas(3, 2), paired, T_SHP_Canvas(3, 2), current}, 3);
+  ASSERT_EQ(editor.PairedFrame, 1);
   EXPECT_EQ(editor.BackdropGrey(2, 1), RGBColour(77, 77, 77));
   EXPECT_EQ(editor.BackdropGrey(0, 0), RGBColour(0, 0, 0));
 }

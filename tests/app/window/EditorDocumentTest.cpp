@@ -9,7 +9,7 @@
 #include <QScrollArea>
 
 #include "shp/Errors.h"
-#include "tests/app/support/EditorFixtureWindow.h"
+#include "tests/app/support/EditorWindow.h"
 
 namespace {
 
@@ -18,7 +18,8 @@ TPixelRows Rows(int width, int height, uint8_t index) {
 }
 
 TEST(LoadSHP, ReadsEveryFrameAndLeavesInvalidOnesBlank) {
-  TEditorFixtureWindow w;
+  TEditorWindow w;
+  w.Show();
   w.UseDistinctColours();
   TShpFixture sprite(5, 4);
   sprite.AddRaw(1, 1, {{2, 3, 4}, {5, 6, 7}});
@@ -27,7 +28,7 @@ TEST(LoadSHP, ReadsEveryFrameAndLeavesInvalidOnesBlank) {
   sprite.AddRaw(4, 0, {{1, 1}});                   // reaches past the canvas: not valid
   const std::string path = w.Load("sprite.shp", sprite);
 
-  TSHPEditor& e = *w.Editor;
+  TSHPEditor& e = w.Editor;
   EXPECT_EQ(e.FrameCount, 4);
   EXPECT_EQ(e.FrameWidth, 5);
   EXPECT_EQ(e.FrameHeight, 4);
@@ -50,7 +51,8 @@ TEST(LoadSHP, ReadsEveryFrameAndLeavesInvalidOnesBlank) {
 }
 
 TEST(LoadSHP, PointsBothDialogsAtTheLoadedFile) {
-  TEditorFixtureWindow w;
+  TEditorWindow w;
+  w.Show();
   TShpFixture sprite(2, 2);
   sprite.AddRaw(0, 0, {{1}});
   // A name with a blank and a character outside ASCII must come back as it went in.
@@ -87,7 +89,8 @@ TEST(ShadowFrames, OnlyFramesOfTheSecondHalfHoldingNothingButZeroAndOne) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TEditorFixtureWindow w;
+    TEditorWindow w;
+    w.Show();
     w.Load("s.shp", c.sprite);
     const int count = static_cast<int>(c.shadow.size());
     for (int frame = 0; frame < count; ++frame) {
@@ -110,14 +113,15 @@ TEST(ShadowFrames, OnlyFramesOfTheSecondHalfHoldingNothingButZeroAndOne) {
 }
 
 TEST(LoadSHP, FileWithoutImagesLeavesAnEmptyDocumentAndDrawsNothing) {
-  TEditorFixtureWindow w;
+  TEditorWindow w;
+  w.Show();
   TShpFixture before(6, 6);
   before.AddRaw(0, 0, Rows(6, 6, 4));
   w.Load("before.shp", before);
   w->btnZoomInClick();
 
   w.Load("empty.shp", TShpFixture(12, 7));
-  TSHPEditor& e = *w.Editor;
+  TSHPEditor& e = w.Editor;
   EXPECT_EQ(e.FrameCount, 0);
   EXPECT_TRUE(e.Frames.empty());
   EXPECT_EQ(e.ActiveCanvas, nullptr);
@@ -146,7 +150,8 @@ TEST(LoadSHP, FileWithoutImagesLeavesAnEmptyDocumentAndDrawsNothing) {
 // With no frames the view draws nothing, so what shows there must be the scroll box's own
 // background, not the picture of the document that was open before.
 TEST(LoadSHP, FileWithoutImagesLeavesNoPictureOfThePreviousDocumentOnScreen) {
-  TEditorFixtureWindow w;
+  TEditorWindow w;
+  w.Show();
   w.UseDistinctColours();
   TShpFixture before(6, 6);
   before.AddRaw(0, 0, Rows(6, 6, 4));
@@ -154,7 +159,7 @@ TEST(LoadSHP, FileWithoutImagesLeavesNoPictureOfThePreviousDocumentOnScreen) {
   w.Load("empty.shp", TShpFixture(6, 6));
   QApplication::processEvents();
   // Read what reached the window's backing store, not a fresh rendering of the widgets.
-  const QPoint view = w->imgEdit->mapTo(w.Editor.get(), QPoint(2, 2));
+  const QPoint view = w->imgEdit->mapTo(&w.Editor, QPoint(2, 2));
   const QImage screen = w->screen()->grabWindow(w->winId()).toImage();
   ASSERT_FALSE(screen.isNull());
   EXPECT_NE(screen.pixel(view), w.ColourOf(4));
@@ -167,7 +172,8 @@ TEST(LoadSHP, SizesThatHoldNoPixelsAreAcceptedWhereNoFrameNeedsThem) {
   // With no images any size goes; a width of 0 makes no columns for a negative height to size.
   for (const Case& c : {Case{-1, 5, 0}, Case{4, -3, 0}, Case{0, -3, 2}, Case{3, 0, 2}}) {
     SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << ", " << c.images);
-    TEditorFixtureWindow w;
+    TEditorWindow w;
+    w.Show();
     TShpFixture sprite(c.width, c.height);
     for (int i = 0; i < c.images; ++i) sprite.Add({.CX = 1, .CY = 1});
     ASSERT_NO_THROW(w.Load("s.shp", sprite));
@@ -179,7 +185,8 @@ TEST(LoadSHP, SizesThatHoldNoPixelsAreAcceptedWhereNoFrameNeedsThem) {
 }
 
 TEST(LoadSHP, NoPixelOfALargerEarlierDocumentSurvives) {
-  TEditorFixtureWindow w;
+  TEditorWindow w;
+  w.Show();
   w.UseDistinctColours();
   TShpFixture big(10, 8);
   for (int i = 0; i < 3; ++i) big.AddRaw(0, 0, Rows(10, 8, static_cast<uint8_t>(20 + i)));
@@ -201,7 +208,8 @@ TEST(LoadSHP, NoPixelOfALargerEarlierDocumentSurvives) {
 }
 
 TEST(LoadSHP, LoadWhileZoomedInShowsTheNewFileAtOneToOneOnItsFirstFrame) {
-  TEditorFixtureWindow w;
+  TEditorWindow w;
+  w.Show();
   TShpFixture first(5, 5);
   first.AddRaw(0, 0, Rows(5, 5, 3));
   first.AddRaw(0, 0, Rows(5, 5, 4));
@@ -209,7 +217,8 @@ TEST(LoadSHP, LoadWhileZoomedInShowsTheNewFileAtOneToOneOnItsFirstFrame) {
   w->btnNextFrameClick();
   for (int i = 0; i < 3; ++i) w->btnZoomInClick();
   ASSERT_EQ(w->Zoom, 4);
-  w->Modified = true;
+  w->PutPixel(1, 1, 9);
+  ASSERT_TRUE(w->Modified);
 
   TShpFixture second(6, 2);
   second.AddRaw(0, 0, Rows(6, 2, 9));
@@ -224,7 +233,8 @@ TEST(LoadSHP, LoadWhileZoomedInShowsTheNewFileAtOneToOneOnItsFirstFrame) {
 }
 
 TEST(LoadSHP, NewDocumentIsNeverPaintedOverTheOldOnesBackdrop) {
-  TEditorFixtureWindow w;
+  TEditorWindow w;
+  w.Show();
   w.Load("shadow.shp", ShadowSprite(2));
   w->btnNextFrameClick();
   ASSERT_TRUE(w->ShadowMode);
@@ -244,7 +254,8 @@ TEST(LoadSHP, NewDocumentIsNeverPaintedOverTheOldOnesBackdrop) {
 
 // A load shows its first frame with one paint, shadow mode already decided for it.
 TEST(LoadSHP, PaintsTheFirstFrameOnceAsItWillStay) {
-  TEditorFixtureWindow w;
+  TEditorWindow w;
+  w.Show();
   std::vector<bool> shadowWhilePainting;
   const auto paint = w->imgEdit->OnPaint;
   w->imgEdit->OnPaint = [&](QPainter& painter, const QRect& clip) {
@@ -256,7 +267,8 @@ TEST(LoadSHP, PaintsTheFirstFrameOnceAsItWillStay) {
 }
 
 TEST(LoadSHP, EmptiesTheJournal) {
-  TEditorFixtureWindow w;
+  TEditorWindow w;
+  w.Show();
   TShpFixture sprite(2, 2);
   sprite.AddRaw(0, 0, {{1, 2}});
   w->UndoList = {TUndoEntry{0, 0, 0, 3, 1}};
@@ -264,47 +276,18 @@ TEST(LoadSHP, EmptiesTheJournal) {
   EXPECT_TRUE(w->UndoList.empty());
 }
 
-// Snapshot of everything a failed load must leave as it was.
-struct DocumentState {
-  int32_t frameCount, frameWidth, frameHeight, currentFrame, zoom;
-  bool modified;
-  std::vector<const T_SHP_Canvas*> canvasObjects;
-  std::vector<T_SHP_Canvas> pixels;
-  const T_SHP_Canvas* activeCanvas;
-  QString zoomText, frameText, openFolder, saveFolder, saveName;
-
-  explicit DocumentState(const TSHPEditor& e)
-      : frameCount(e.FrameCount),
-        frameWidth(e.FrameWidth),
-        frameHeight(e.FrameHeight),
-        currentFrame(e.CurrentFrame),
-        zoom(e.Zoom),
-        modified(e.Modified),
-        activeCanvas(e.ActiveCanvas),
-        zoomText(e.txtZoom->text()),
-        frameText(e.txtFrame->text()),
-        openFolder(e.OpenDialog1.InitialDir),
-        saveFolder(e.SaveDialog1.InitialDir),
-        saveName(e.SaveDialog1.FileName) {
-    for (const auto& frame : e.Frames) {
-      canvasObjects.push_back(frame.get());
-      pixels.push_back(*frame);
-    }
-  }
-  bool operator==(const DocumentState&) const = default;
-};
-
 template <typename Failure>
 void ExpectFailedLoadChangesNothing(const std::vector<uint8_t>& bytes, bool writeFile = true) {
-  TEditorFixtureWindow w;
+  TEditorWindow w;
+  w.Show();
   TShpFixture sprite(4, 4);
   sprite.AddRaw(0, 0, Rows(4, 4, 5));
   sprite.AddRaw(1, 1, {{6}});
   w.Load("good.shp", sprite);
   w->btnNextFrameClick();
   w->btnZoomInClick();
-  w->Modified = true;
-  const DocumentState before(*w.Editor);
+  w->PutPixel(0, 0, 9);
+  const TDocumentSnapshot before(w.Editor);
 
   const std::string path = writeFile ? w.WriteFile("bad.shp", bytes) : w.Folder.File("missing.shp");
   try {
@@ -313,7 +296,7 @@ void ExpectFailedLoadChangesNothing(const std::vector<uint8_t>& bytes, bool writ
   } catch (const Failure& failure) {
     EXPECT_NE(std::string(failure.what()).find(path), std::string::npos) << failure.what();
   }
-  EXPECT_TRUE(DocumentState(*w.Editor) == before);
+  EXPECT_TRUE(TDocumentSnapshot(w.Editor) == before);
 }
 
 TEST(LoadSHP, FailedLoadLeavesTheDocumentAsItWas) {

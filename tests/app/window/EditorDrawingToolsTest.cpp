@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "tests/app/support/ToolsWindow.h"
+#include "tests/app/support/EditorWindow.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ class BrushStampThroughPointer : public ::testing::TestWithParam<TStampCase> {};
 // A 10 x 8 frame of index 0; the left colour 16 is painted with one click.
 TEST_P(BrushStampThroughPointer, PaintsTheStampJournalsEachPixelAndShowsIt) {
   const TStampCase& c = GetParam();
-  TToolsWindow w(10, 8);
+  TEditorWindow w(10, 8);
   w.ShowFrame(0, c.Zoom);
   w.Editor.spnBrushSize->setValue(c.Size);
   ASSERT_EQ(w.Editor.BrushSize, c.Size);
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
 // is the one whose area holds it, so (2.75, 1.5) at zoom 1 is column 2, row 1, and the last column
 // stays inside the frame.
 TEST(DrawingTools, FractionalPointerPositionsTakeThePixelUnderThePointer) {
-  TToolsWindow w(4, 3);
+  TEditorWindow w(4, 3);
   for (const QPointF p : {QPointF(2.75, 1.5), QPointF(3.6, 2.9)}) {
     for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
       QMouseEvent event(type, p, w.Editor.imgEdit->mapToGlobal(p), Qt::LeftButton,
@@ -110,7 +110,7 @@ TEST(DrawingTools, FractionalPointerPositionsTakeThePixelUnderThePointer) {
 }
 
 TEST(DrawingTools, PaintingTheSameIndexChangesNothing) {
-  TToolsWindow w(6, 4, 1, 16);
+  TEditorWindow w(6, 4, 1, 16);
   w.ShowFrame(0, 4);
   w.StartRecording();
   w.Click(w.Cell(2, 2));
@@ -121,7 +121,7 @@ TEST(DrawingTools, PaintingTheSameIndexChangesNothing) {
 
 // A changed pixel repaints its own cell and nothing else of the view.
 TEST(DrawingTools, APixelChangeRepaintsOnlyItsCell) {
-  TToolsWindow w(10, 8);
+  TEditorWindow w(10, 8);
   w.ShowFrame(0, 4);
   w.StartRecording();
   w.Click(w.Cell(3, 5));
@@ -131,7 +131,7 @@ TEST(DrawingTools, APixelChangeRepaintsOnlyItsCell) {
 // A brush drag stamps where the pointer is reported, clamped onto the frame's edge outside the
 // view, and does not join the positions.
 TEST(DrawingTools, BrushDragLeavingTheViewPaintsTheNearestEdge) {
-  TToolsWindow w(10, 8);
+  TEditorWindow w(10, 8);
   w.ShowFrame(0, 4);
   w.Press(w.Cell(2, 2));
   EXPECT_TRUE(w.Editor.MouseDown);
@@ -146,7 +146,7 @@ TEST(DrawingTools, BrushDragLeavingTheViewPaintsTheNearestEdge) {
 
 // Moves with no stroke going on do nothing; the release applies the tool once more.
 TEST(DrawingTools, MovesPaintOnlyDuringAStroke) {
-  TToolsWindow w(10, 8);
+  TEditorWindow w(10, 8);
   w.Move(w.Cell(1, 1));
   EXPECT_TRUE(w.Editor.UndoList.empty());
   w.Press(w.Cell(2, 2));
@@ -166,7 +166,7 @@ struct TButtonCase {
 class PaintingButtons : public ::testing::TestWithParam<TButtonCase> {};
 
 TEST_P(PaintingButtons, LeftPaintsTheLeftColourOthersTheRight) {
-  TToolsWindow w(6, 4);
+  TEditorWindow w(6, 4);
   const TButtonCase c = GetParam();
   w.Press(w.Cell(1, 1), c.Button);
   w.Move(w.Cell(2, 1));
@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, PaintingButtons,
 // ----------------------------------------------------------------------------------
 
 TEST(DrawingTools, AtStartNoToolButtonIsDownAndThePressPaints) {
-  TToolsWindow w(6, 4);
+  TEditorWindow w(6, 4);
   EXPECT_FALSE(w.Editor.btnPaint->isChecked());
   EXPECT_FALSE(w.Editor.btnColourPicker->isChecked());
   EXPECT_FALSE(w.Editor.btnFill->isChecked());
@@ -195,13 +195,13 @@ TEST(DrawingTools, AtStartNoToolButtonIsDownAndThePressPaints) {
 }
 
 TEST(DrawingTools, ASecondClickRaisesTheToolButtonAndTheToolStays) {
-  TToolsWindow w(6, 4);
+  TEditorWindow w(6, 4);
   QTest::mouseClick(w.Editor.btnFill, Qt::LeftButton);
   EXPECT_TRUE(w.Editor.btnFill->isChecked());
-  EXPECT_EQ(w.Editor.Tool, 2);
+  EXPECT_EQ(w.Editor.Tool, TTool::Fill);
   QTest::mouseClick(w.Editor.btnFill, Qt::LeftButton);
   EXPECT_FALSE(w.Editor.btnFill->isChecked());
-  EXPECT_EQ(w.Editor.Tool, 2);
+  EXPECT_EQ(w.Editor.Tool, TTool::Fill);
   w.Click(w.Cell(1, 1));
   EXPECT_EQ(ChangedCells(w.Canvas(), 0).size(), 24u);  // filled, not painted
 
@@ -209,7 +209,7 @@ TEST(DrawingTools, ASecondClickRaisesTheToolButtonAndTheToolStays) {
   QTest::mouseClick(w.Editor.btnPaint, Qt::LeftButton);
   EXPECT_TRUE(w.Editor.btnPaint->isChecked());
   EXPECT_FALSE(w.Editor.btnColourPicker->isChecked());
-  EXPECT_EQ(w.Editor.Tool, 0);
+  EXPECT_EQ(w.Editor.Tool, TTool::Brush);
 }
 
 // --- Fill
@@ -217,10 +217,10 @@ TEST(DrawingTools, ASecondClickRaisesTheToolButtonAndTheToolStays) {
 
 // Two regions of index 0 that meet only at a corner are filled separately.
 TEST(DrawingTools, FillDoesNotPassADiagonalContact) {
-  TToolsWindow w(4, 4, 1, 1);
+  const T_SHP_Canvas frame =
+      MakeCanvas(4, 4, [](int x, int y) { return (x < 2 && y < 2) || (x >= 2 && y >= 2) ? 0 : 1; });
+  TEditorWindow w({frame, frame});
   w.ShowFrame(0, 4);
-  for (const auto& [x, y] : Block(0, 1, 0, 1)) w.Canvas()[x][y] = 0;
-  for (const auto& [x, y] : Block(2, 3, 2, 3)) w.Canvas()[x][y] = 0;
   w.Editor.btnFillClick();
   w.StartRecording();
   w.Click(w.Cell(1, 1));
@@ -237,9 +237,9 @@ TEST(DrawingTools, FillDoesNotPassADiagonalContact) {
 // A fill drag fills each region it enters, each as an undo step of its own; positions outside
 // the frame do nothing, and less than a cell left of the view still counts as column 0.
 TEST(DrawingTools, FillDragFillsEachRegionEnteredAndIgnoresOutside) {
-  TToolsWindow w(10, 8);
+  const T_SHP_Canvas frame = MakeCanvas(10, 8, [](int x, int) { return x >= 5 ? 5 : 0; });
+  TEditorWindow w({frame, frame});
   w.ShowFrame(0, 4);
-  for (const auto& [x, y] : Block(5, 9, 0, 7)) w.Canvas()[x][y] = 5;
   w.Editor.btnFillClick();
   w.Press({-4, 9});  // column -1: outside, nothing
   EXPECT_TRUE(w.Editor.UndoList.empty());
@@ -261,10 +261,11 @@ TEST(DrawingTools, FillDragFillsEachRegionEnteredAndIgnoresOutside) {
 // -----------------------------------------------------------------------------------
 
 TEST(DrawingTools, PickerBindsTheIndexUnderThePointerAndNeverReadsOutside) {
-  TToolsWindow w(10, 8);
+  T_SHP_Canvas frame(10, 8);
+  frame[3][2] = 7;
+  frame[6][5] = 42;
+  TEditorWindow w({frame, frame});
   w.ShowFrame(0, 4);
-  w.Canvas()[3][2] = 7;
-  w.Canvas()[6][5] = 42;
   QTest::mouseClick(w.Editor.btnColourPicker, Qt::LeftButton);
 
   w.Press(w.Cell(3, 2));
@@ -294,13 +295,17 @@ TEST(DrawingTools, PickerBindsTheIndexUnderThePointerAndNeverReadsOutside) {
 
 // In a shadow frame index 0 shows the grey of the paired frame's pixel, by brush and by fill.
 TEST(DrawingTools, IndexZeroInAShadowFrameShowsThePairedGrey) {
-  TToolsWindow w(6, 4, 2, 5);
-  for (int x = 0; x < 6; ++x)
-    for (int y = 0; y < 4; ++y) (*w.Editor.Frames[0])[x][y] = static_cast<uint8_t>(40 + x + 10 * y);
+  // Frame 1 holds only transparent pixels when it is entered, so it is a shadow frame; filling
+  // it with 5 then keeps shadow mode until the next frame step.
+  TEditorWindow w(
+      {MakeCanvas(6, 4, [](int x, int y) { return 40 + x + 10 * y; }), T_SHP_Canvas(6, 4)});
   w.ShowFrame(1, 4);
-  w.Editor.ShadowMode = true;
-  w.Editor.PairedFrame = 0;
-  w.Editor.LeftColour = 0;
+  ASSERT_TRUE(w.Editor.ShadowMode);
+  w.Editor.SetActiveColour(true, 5);
+  w.Editor.btnFillClick();
+  w.Click(w.Cell(0, 0));
+  w.Editor.btnPaintClick();
+  w.Editor.SetActiveColour(true, 0);
 
   w.Click(w.Cell(2, 3));
   QImage screen = w.Screen();
@@ -318,24 +323,17 @@ TEST(DrawingTools, IndexZeroInAShadowFrameShowsThePairedGrey) {
 // --- Nothing to edit
 // -------------------------------------------------------------------------------------
 
-class NothingToEdit : public ::testing::TestWithParam<int> {};
+class NothingToEdit : public ::testing::TestWithParam<void (TSHPEditor::*)()> {};
 
 // Pointer input with no frames, or on a frame without pixels, changes and reads nothing.
 TEST_P(NothingToEdit, PointerInputDoesNothing) {
-  const int tool = GetParam();
   // No frames at all, then one frame without pixels in each way.
   for (const QSize size : {QSize(-1, -1), QSize(0, 0), QSize(0, 5), QSize(5, 0)}) {
-    TScriptedPlatform platform;
-    TSHPEditor editor(platform);
-    if (size.width() >= 0) {
-      editor.FrameCount = 1;
-      editor.FrameWidth = size.width();
-      editor.FrameHeight = size.height();
-      editor.Frames.push_back(std::make_unique<T_SHP_Canvas>(size.width(), size.height()));
-      editor.ActiveCanvas = editor.Frames[0].get();
-    }
-    editor.Tool = static_cast<uint8_t>(tool);
-    editor.LeftColour = 9;
+    TEditorWindow window;
+    TSHPEditor& editor = window.Editor;
+    if (size.width() >= 0) window.ShowFrames({T_SHP_Canvas(size.width(), size.height())});
+    (editor.*GetParam())();  // the tool button's handler
+    editor.SetActiveColour(true, 9);
     for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton}) {
       QTest::mousePress(editor.imgEdit, b, {}, {3, 3});
       QTest::mouseMove(editor.imgEdit, {5, 2});
@@ -349,7 +347,10 @@ TEST_P(NothingToEdit, PointerInputDoesNothing) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryTool, NothingToEdit, ::testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(EveryTool, NothingToEdit,
+                         ::testing::Values(&TSHPEditor::btnPaintClick,
+                                           &TSHPEditor::btnColourPickerClick,
+                                           &TSHPEditor::btnFillClick));
 
 // --- Display colour
 // ------------------------------------------------------------------------------------
@@ -357,12 +358,12 @@ INSTANTIATE_TEST_SUITE_P(EveryTool, NothingToEdit, ::testing::Values(0, 1, 2));
 // Index 0 in a shadow frame is shown as the paired frame's grey; index 1 and every other index,
 // and index 0 outside shadow mode, as its own colour.
 TEST(DrawingTools, DisplayColourUsesTheBackdropOnlyForIndexZeroInShadowMode) {
-  TToolsWindow w(3, 2, 2, 0);
-  (*w.Editor.Frames[0])[2][1] = 77;
-  w.ShowFrame(1);
+  T_SHP_Canvas paired(3, 2);
+  paired[2][1] = 77;
+  TEditorWindow w({paired, T_SHP_Canvas(3, 2)});
   EXPECT_EQ(w.Editor.DisplayColour(2, 1, 0), TestColour(0));
-  w.Editor.ShadowMode = true;
-  w.Editor.PairedFrame = 0;
+  w.Editor.btnNextFrameClick();  // frame 1 holds nothing but 0: a shadow frame paired with 0
+  ASSERT_TRUE(w.Editor.ShadowMode);
   EXPECT_EQ(w.Editor.DisplayColour(2, 1, 0), TestGrey(77));
   EXPECT_EQ(w.Editor.DisplayColour(2, 1, 1), TestColour(1));
   EXPECT_EQ(w.Editor.DisplayColour(2, 1, 200), TestColour(200));

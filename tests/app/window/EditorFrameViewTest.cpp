@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "tests/app/support/EditorFixtureWindow.h"
+#include "tests/app/support/EditorWindow.h"
 #include "tests/palette/PaletteFixtures.h"
 
 namespace {
@@ -18,7 +18,7 @@ namespace {
 int PatternIndex(int x, int y) { return (x * 37 + y * 11 + 2) % 256; }
 
 // Checks every screen pixel of the view against the colour its frame pixel should show.
-void ExpectViewShows(const TEditorFixtureWindow& w, const T_SHP_Canvas& frame, int zoom,
+void ExpectViewShows(const TEditorWindow& w, const T_SHP_Canvas& frame, int zoom,
                      const std::function<QRgb(int x, int y)>& expected) {
   const QImage view = w.Grab();
   ASSERT_EQ(view.width(), frame.Width() * zoom);
@@ -37,18 +37,18 @@ void ZoomTo(TSHPEditor& e, int zoom) {
 }
 
 TEST(FrameView, EveryCellShowsTheColourOfItsIndexAtZoomOneAndEight) {
-  TEditorFixtureWindow w;
+  TEditorWindow w;
   w.UseDistinctColours();
   const T_SHP_Canvas frame = MakeCanvas(7, 5, PatternIndex);
   w.ShowFrames({frame});
   for (int zoom : {1, 8}) {
-    ZoomTo(*w.Editor, zoom);
+    ZoomTo(w.Editor, zoom);
     ExpectViewShows(w, frame, zoom, [&](int x, int y) { return w.ColourOf(frame[x][y]); });
   }
 }
 
 TEST(FrameView, ShadowFrameShowsThePairedFramesGreyThroughTransparentPixels) {
-  TEditorFixtureWindow w;
+  TEditorWindow w;
   w.UseDistinctColours();
   const T_SHP_Canvas body = MakeCanvas(6, 4, PatternIndex);
   const T_SHP_Canvas other = MakeCanvas(6, 4, [](int, int) { return 200; });
@@ -60,7 +60,7 @@ TEST(FrameView, ShadowFrameShowsThePairedFramesGreyThroughTransparentPixels) {
   ASSERT_TRUE(w->ShadowMode);
   ASSERT_EQ(w->PairedFrame, 0);
   for (int zoom : {1, 8}) {
-    ZoomTo(*w.Editor, zoom);
+    ZoomTo(w.Editor, zoom);
     ExpectViewShows(w, shadow, zoom, [&](int x, int y) {
       return shadow[x][y] == 0 ? w.GreyOf(body[x][y]) : w.ColourOf(1);
     });
@@ -71,11 +71,11 @@ TEST(FrameView, ShadowFrameShowsThePairedFramesGreyThroughTransparentPixels) {
 }
 
 TEST(FrameView, PaintsOnlyTheCellsThatMeetTheClip) {
-  TEditorFixtureWindow w;
+  TEditorWindow w;
   w.UseDistinctColours();
   const T_SHP_Canvas frame = MakeCanvas(6, 6, PatternIndex);
   w.ShowFrames({frame});
-  ZoomTo(*w.Editor, 4);
+  ZoomTo(w.Editor, 4);
 
   // Columns and rows 2 to 4 are drawn; with the painter clipped as the window system clips, only
   // cells 2 and 3 of each show, and nothing outside the clip is touched.
@@ -97,9 +97,9 @@ TEST(FrameView, PaintsOnlyTheCellsThatMeetTheClip) {
 }
 
 TEST(FrameView, ZoomStepsKeepButtonsReadOutAndViewSizeInStep) {
-  TEditorFixtureWindow w;
+  TEditorWindow w;
   w.ShowFrames({MakeCanvas(40, 30, PatternIndex)});
-  TSHPEditor& e = *w.Editor;
+  TSHPEditor& e = w.Editor;
   for (int zoom = 2; zoom <= 8; ++zoom) {
     e.btnZoomInClick();
     SCOPED_TRACE(zoom);
@@ -121,13 +121,13 @@ TEST(FrameView, ZoomStepsKeepButtonsReadOutAndViewSizeInStep) {
 }
 
 TEST(FrameView, FrameStepsEnableExactlyTheButtonsThatLeadSomewhere) {
-  TEditorFixtureWindow w;
+  TEditorWindow w;
   w.UseDistinctColours();
   // Every frame differs in its first pixel; none is a shadow frame.
   std::vector<T_SHP_Canvas> frames;
   for (int i = 0; i < 3; ++i) frames.push_back(MakeCanvas(4, 3, [i](int, int) { return 10 + i; }));
   w.ShowFrames(frames);
-  TSHPEditor& e = *w.Editor;
+  TSHPEditor& e = w.Editor;
 
   struct Step {
     bool next;
@@ -156,7 +156,7 @@ TEST(FrameView, FrameStepsEnableExactlyTheButtonsThatLeadSomewhere) {
 }
 
 TEST(FrameView, SingleFrameDisablesBothFrameButtons) {
-  TEditorFixtureWindow w;
+  TEditorWindow w;
   w.ShowFrames({MakeCanvas(2, 2, PatternIndex)});
   w->btnPrevFrameClick();
   EXPECT_EQ(w->txtFrame->text(), QStringLiteral(" 1/1"));
@@ -165,8 +165,9 @@ TEST(FrameView, SingleFrameDisablesBothFrameButtons) {
 }
 
 TEST(FrameView, WithoutADocumentTheStepsChangeOnlyTheirReadOuts) {
-  TEditorFixtureWindow w;
-  TSHPEditor& e = *w.Editor;
+  TEditorWindow w;
+  w.Show();
+  TSHPEditor& e = w.Editor;
   // The designed texts stand until the first step.
   EXPECT_EQ(e.txtZoom->text(), QStringLiteral("1:1"));
   EXPECT_EQ(e.txtFrame->text(), QStringLiteral("1/1"));
@@ -188,7 +189,8 @@ TEST(FrameView, WithoutADocumentTheStepsChangeOnlyTheirReadOuts) {
 }
 
 TEST(FrameView, PaintsNothingWithoutFrames) {
-  TEditorFixtureWindow w;
+  TEditorWindow w;
+  w.Show();
   const QRgb untouched = qRgb(1, 2, 3);
   QImage target(16, 16, QImage::Format_RGB32);
   target.fill(untouched);
@@ -202,25 +204,29 @@ TEST(FrameView, PaintsNothingWithoutFrames) {
 
 TEST(FrameView, EveryRefreshEmptiesTheJournalButOnlyWithFrames) {
   const TUndoEntry entry{1, 1, 0, 5, 1};
-  TEditorFixtureWindow empty;
+  TEditorWindow empty;
+  empty.Show();
   empty->UndoList = {entry};
   empty->btnZoomInClick();
   EXPECT_EQ(empty->UndoList.size(), 1u) << "a refresh without frames clears nothing";
 
-  TEditorFixtureWindow w;
+  TEditorWindow w;
   w.ShowFrames({MakeCanvas(3, 3, PatternIndex), MakeCanvas(3, 3, PatternIndex)});
   const std::vector<std::function<void(TSHPEditor&)>> steps = {
       [](TSHPEditor& e) { e.btnZoomInClick(); }, [](TSHPEditor& e) { e.btnZoomOutClick(); },
       [](TSHPEditor& e) { e.btnNextFrameClick(); }, [](TSHPEditor& e) { e.btnPrevFrameClick(); }};
+  uint8_t colour = 200;
   for (const auto& step : steps) {
-    w->UndoList = {entry, entry};
-    step(*w.Editor);
+    w->PutPixel(0, 0, ++colour);
+    w->PutPixel(1, 1, colour);
+    ASSERT_EQ(w->UndoList.size(), 2u);
+    step(w.Editor);
     EXPECT_TRUE(w->UndoList.empty());
   }
 }
 
 TEST(FrameView, RefreshRepaintsBeforeItReturns) {
-  TEditorFixtureWindow w;
+  TEditorWindow w;
   w.UseDistinctColours();
   w.ShowFrames({MakeCanvas(5, 5, PatternIndex)});
   int paints = 0;
@@ -239,7 +245,7 @@ TEST(FrameView, RefreshRepaintsBeforeItReturns) {
 // Choosing another palette shows on the frame view in the new colours, in a shadow frame's grey
 // backdrop too, and keeps the undo journal: it is not a refresh of the view.
 TEST(FrameView, AnotherPaletteShowsInTheViewAndKeepsTheJournal) {
-  TEditorFixtureWindow w;
+  TEditorWindow w;
   const T_SHP_Canvas picture = MakeCanvas(4, 3, PatternIndex);
   const T_SHP_Canvas shadow = MakeCanvas(4, 3, [](int x, int) { return x % 2; });
   w.ShowFrames({picture, shadow}, 1);

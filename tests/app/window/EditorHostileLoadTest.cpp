@@ -11,7 +11,7 @@
 
 #include "shp/Errors.h"
 #include "shp/SHP_TS.h"
-#include "tests/app/support/EditorFixtureWindow.h"
+#include "tests/app/support/EditorWindow.h"
 
 namespace {
 
@@ -19,41 +19,8 @@ using TBytes = std::vector<uint8_t>;
 
 enum class TFailure { None, Io, Format, Range, Memory };
 
-// Everything a failed load must leave as it was.
-struct TDocumentState {
-  int32_t FrameCount, FrameWidth, FrameHeight, CurrentFrame, Zoom;
-  bool Modified, ShadowMode;
-  std::vector<const T_SHP_Canvas*> Objects;
-  std::vector<T_SHP_Canvas> Pixels;
-  const T_SHP_Canvas* Active;
-  std::size_t UndoEntries;
-  QString FrameText, ZoomText, OpenFolder, SaveFolder, SaveName;
-
-  explicit TDocumentState(const TSHPEditor& e)
-      : FrameCount(e.FrameCount),
-        FrameWidth(e.FrameWidth),
-        FrameHeight(e.FrameHeight),
-        CurrentFrame(e.CurrentFrame),
-        Zoom(e.Zoom),
-        Modified(e.Modified),
-        ShadowMode(e.ShadowMode),
-        Active(e.ActiveCanvas),
-        UndoEntries(e.UndoList.size()),
-        FrameText(e.txtFrame->text()),
-        ZoomText(e.txtZoom->text()),
-        OpenFolder(e.OpenDialog1.InitialDir),
-        SaveFolder(e.SaveDialog1.InitialDir),
-        SaveName(e.SaveDialog1.FileName) {
-    for (const auto& frame : e.Frames) {
-      Objects.push_back(frame.get());
-      Pixels.push_back(*frame);
-    }
-  }
-  bool operator==(const TDocumentState&) const = default;
-};
-
 // A window with a document being edited: second frame on screen, zoomed in, a pixel painted.
-void OpenAndEdit(TEditorFixtureWindow& w) {
+void OpenAndEdit(TEditorWindow& w) {
   TShpFixture sprite(5, 4);
   sprite.AddRaw(0, 0, {{40, 41, 42}, {43, 44, 45}});
   sprite.AddRunLengthPixels(1, 1, {{50, 0, 51}});
@@ -64,8 +31,7 @@ void OpenAndEdit(TEditorFixtureWindow& w) {
   ASSERT_TRUE(w->Modified);
 }
 
-std::optional<TFailure> FailureOf(TEditorFixtureWindow& w, const std::string& path,
-                                  std::string& message) {
+std::optional<TFailure> FailureOf(TEditorWindow& w, const std::string& path, std::string& message) {
   try {
     w.Load(path);
   } catch (const EInOutError& e) {
@@ -86,16 +52,17 @@ std::optional<TFailure> FailureOf(TEditorFixtureWindow& w, const std::string& pa
 
 // Opens path over an edited document and checks the outcome against `expected`.
 void ExpectOpened(const std::string& path, TFailure expected) {
-  TEditorFixtureWindow w;
+  TEditorWindow w;
+  w.Show();
   OpenAndEdit(w);
-  const TDocumentState before(*w.Editor);
+  const TDocumentSnapshot before(w.Editor);
   std::string message;
   const std::optional<TFailure> failure = FailureOf(w, path, message);
   ASSERT_EQ(failure.value_or(TFailure::None), expected) << message;
 
   if (failure) {
     EXPECT_NE(message.find(path), std::string::npos) << message;
-    EXPECT_TRUE(TDocumentState(*w.Editor) == before) << "a failed load changed the document";
+    EXPECT_TRUE(TDocumentSnapshot(w.Editor) == before) << "a failed load changed the document";
     return;
   }
   TSHP_TS reader;

@@ -126,6 +126,14 @@ TEST_F(PaletteConfigWindow, ReadsEveryShapeOfConfiguration) {
        "[palettes]\ndefaultbundlefile=palettes.dat\nbundlecount=3\ndefault=2\n"
        "Meadow=1\nHarbour_Dusk=2\nNight_Sky=4\n",
        three, true, 1, 1, false},
+      // A line is split at its first "=" only; a ":" in a name is part of it.
+      {"a colon in a name",
+       Config("3", "2", "Meadow=1\nHarbour:_Dusk=2\nNight_Sky=4\n"),
+       {"Meadow", "Harbour: Dusk", "Night Sky"},
+       true,
+       1,
+       1,
+       false},
       {"names keep their case",
        Config("1", "1", "night_SKY__x=1\n"),
        {"night SKY  x"},

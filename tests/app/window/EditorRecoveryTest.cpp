@@ -15,7 +15,7 @@
 #include "recovery/RecoveryStore.h"
 #include "shp/SHP_TS.h"
 #include "shp/ShpWriter.h"
-#include "tests/app/support/EditorFixtureWindow.h"
+#include "tests/app/support/EditorWindow.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -103,10 +103,10 @@ class EditorRecoveryTest : public ::testing::Test {
 };
 
 TEST_F(EditorRecoveryTest, ACopyFollowsTheUnsavedDocumentAndLeavesItAlone) {
-  TEditorFixtureWindow w;
+  TEditorWindow w;
   const std::string original = w.Load("tank.shp", TwoFrames());
   const std::vector<uint8_t> originalBytes = TTempDir::Read(original);
-  TSHPEditor& e = *w.Editor;
+  TSHPEditor& e = w.Editor;
   e.PutPixel(0, 3, 44);
   const QString copy = WaitForCopyOf(e);
 
@@ -130,10 +130,10 @@ TEST_F(EditorRecoveryTest, ACopyFollowsTheUnsavedDocumentAndLeavesItAlone) {
 }
 
 TEST_F(EditorRecoveryTest, EachCopyHoldsTheWholeDocumentWhicheverFramesChanged) {
-  TEditorFixtureWindow w;
+  TEditorWindow w;
   const std::string other = w.WriteFile("other.shp", TwoFrames().Bytes());
   w.Load("tank.shp", TwoFrames());
-  TSHPEditor& e = *w.Editor;
+  TSHPEditor& e = w.Editor;
   e.PutPixel(0, 0, 60);
   WaitForCopyOf(e);
   // A copy after a change on another frame keeps the first frame's change too.
@@ -173,10 +173,11 @@ TEST_F(EditorRecoveryTest, TheCopyGoesOnlyWhenTheChangesAreSavedOrGivenUp) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.what);
-    TEditorFixtureWindow w;
+    auto window = std::make_unique<TEditorWindow>();
+    TEditorWindow& w = *window;
     const std::string other = w.WriteFile("other.shp", TwoFrames().Bytes());
     w.Load("tank.shp", TwoFrames());
-    TSHPEditor& e = *w.Editor;
+    TSHPEditor& e = w.Editor;
     e.PutPixel(2, 2, 30);
     const QString copy = WaitForCopyOf(e);
     // A change whose copy is still to come when the command runs.
@@ -197,35 +198,35 @@ TEST_F(EditorRecoveryTest, TheCopyGoesOnlyWhenTheChangesAreSavedOrGivenUp) {
       EXPECT_EQ(NamesIn(Folder()), std::vector<std::string>{key + ".lock"});
     }
     // The window's own end removes whatever is left.
-    w.Editor.reset();
+    window.reset();
     EXPECT_TRUE(NamesIn(Folder()).empty());
   }
 }
 
 TEST_F(EditorRecoveryTest, TwoWindowsKeepTheirOwnCopies) {
-  TEditorFixtureWindow one, two;
+  TEditorWindow one, two;
   one.Load("a.shp", TwoFrames());
   two.Load("b.shp", TwoFrames());
-  one.Editor->PutPixel(0, 0, 11);
-  two.Editor->PutPixel(0, 0, 22);
-  const QString first = WaitForCopyOf(*one.Editor);
-  const QString second = WaitForCopyOf(*two.Editor);
+  one.Editor.PutPixel(0, 0, 11);
+  two.Editor.PutPixel(0, 0, 22);
+  const QString first = WaitForCopyOf(one.Editor);
+  const QString second = WaitForCopyOf(two.Editor);
   EXPECT_NE(first, second);
   EXPECT_NE(FileBytes(first), FileBytes(second));
   // Saving one removes its copy alone.
-  one.Editor->SaveSHP(QFile::decodeName(one.Folder.File("a.shp").c_str()));
-  EXPECT_EQ(one.Editor->RecoveryCopyPath(), first);
+  one.Editor.SaveSHP(QFile::decodeName(one.Folder.File("a.shp").c_str()));
+  EXPECT_EQ(one.Editor.RecoveryCopyPath(), first);
   EXPECT_FALSE(QFile::exists(first));
-  EXPECT_EQ(FileBytes(second), DocumentBytes(*two.Editor));
+  EXPECT_EQ(FileBytes(second), DocumentBytes(two.Editor));
 }
 
 TEST_F(EditorRecoveryTest, ACopyThatCannotBeWrittenLeavesEditingAndSavingAlone) {
   // The state folder cannot be made: a file stands where it would go.
   const std::string blocker = state.WriteText("blocked", "a file");
   qputenv("XDG_STATE_HOME", QByteArray::fromStdString(blocker));
-  TEditorFixtureWindow w;
+  TEditorWindow w;
   w.Load("tank.shp", TwoFrames());
-  TSHPEditor& e = *w.Editor;
+  TSHPEditor& e = w.Editor;
   e.PutPixel(1, 1, 50);
   const auto statusBar = [&] { return e.findChild<QStatusBar*>(); };
   ASSERT_TRUE(
@@ -264,9 +265,9 @@ TEST_F(EditorRecoveryTest, AtStartYesRecoversTheWorkInPlaceOfTheFirstDialog) {
   const TRecoverySnapshot kept = Document("/art/tanks/tank.shp", 3);
   const int64_t written = 1718000000000;
   const std::string key = LeaveDeadCopy(kept, written);
-  TEditorFixtureWindow w;
+  TEditorWindow w;
   w.Platform.AskAnswers = {true};
-  TSHPEditor& e = *w.Editor;
+  TSHPEditor& e = w.Editor;
   e.FormCreate();
 
   ASSERT_EQ(w.Platform.AskTitles, QStringList{QStringLiteral("Recover unsaved work")});
@@ -301,15 +302,15 @@ TEST_F(EditorRecoveryTest, AtStartYesRecoversTheWorkInPlaceOfTheFirstDialog) {
 
 TEST_F(EditorRecoveryTest, AtStartNoDeletesTheCopyAndStartsAsDesigned) {
   LeaveDeadCopy(Document("/art/tank.shp", 1), 1000);
-  TEditorFixtureWindow w;
+  TEditorWindow w;
   const std::string sprite = w.WriteFile("chosen.shp", TwoFrames().Bytes());
   w.Platform.AskAnswers = {false};
   w.Platform.FileDialogAnswers = {QString::fromStdString(sprite)};
-  w.Editor->FormCreate();
+  w.Editor.FormCreate();
   EXPECT_EQ(w.Platform.Asked.size(), 1);
   ASSERT_EQ(w.Platform.DialogsShown.size(), 1u);
-  EXPECT_EQ(w.Editor->FrameWidth, 6);
-  EXPECT_FALSE(w.Editor->Modified);
+  EXPECT_EQ(w.Editor.FrameWidth, 6);
+  EXPECT_FALSE(w.Editor.Modified);
   EXPECT_TRUE(NamesIn(Folder()).empty());
 }
 
@@ -317,14 +318,14 @@ TEST_F(EditorRecoveryTest, AtStartSeveralCopiesAreOfferedOneByOneNewestFirst) {
   LeaveDeadCopy(Document("/a.shp", 1), 1000);
   LeaveDeadCopy(Document("/c.shp", 3), 3000);
   LeaveDeadCopy(Document("/b.shp", 2), 2000);
-  TEditorFixtureWindow w;
+  TEditorWindow w;
   w.Platform.AskAnswers = {false, true};
-  w.Editor->FormCreate();
+  w.Editor.FormCreate();
   ASSERT_EQ(w.Platform.Asked.size(), 2);
   EXPECT_TRUE(w.Platform.Asked[0].contains(QStringLiteral("\"/c.shp\"")));
   EXPECT_TRUE(w.Platform.Asked[1].contains(QStringLiteral("\"/b.shp\"")));
-  EXPECT_EQ(*w.Editor->Frames[0], *Document("/b.shp", 2).Frames[0]);
-  EXPECT_EQ(w.Editor->SaveDialog1.FileName, QStringLiteral("b.shp"));
+  EXPECT_EQ(*w.Editor.Frames[0], *Document("/b.shp", 2).Frames[0]);
+  EXPECT_EQ(w.Editor.SaveDialog1.FileName, QStringLiteral("b.shp"));
   // The one not asked about is kept for a later start.
   const auto left = ClaimLeftCopies(Folder().string());
   ASSERT_EQ(left.size(), 1u);
@@ -340,17 +341,17 @@ TEST_F(EditorRecoveryTest, AtStartADamagedCopyIsReportedAndSetAside) {
       .write(reinterpret_cast<const char*>(bytes.data()),
              static_cast<std::streamsize>(bytes.size()));
 
-  TEditorFixtureWindow w;
+  TEditorWindow w;
   const std::string chosen = w.WriteFile("chosen.shp", TwoFrames().Bytes());
   w.Platform.FileDialogAnswers = {QString::fromStdString(chosen)};
-  w.Editor->FormCreate();
+  w.Editor.FormCreate();
   EXPECT_TRUE(w.Platform.Asked.isEmpty());
   ASSERT_EQ(w.Platform.Errors.size(), 1);
   EXPECT_TRUE(w.Platform.Errors[0].contains(QString::fromStdString(sprite.string())));
   EXPECT_TRUE(w.Platform.Errors[0].contains(QString::fromStdString(sprite.string() + ".damaged")));
   // Never loaded: the designed start-up goes on with the file the user chooses.
   EXPECT_EQ(w.Platform.DialogsShown.size(), 1u);
-  EXPECT_EQ(w.Editor->FrameWidth, 6);
+  EXPECT_EQ(w.Editor.FrameWidth, 6);
   EXPECT_EQ(NamesIn(Folder()),
             (std::vector<std::string>{key + ".info.damaged", key + ".shp.damaged"}));
 }

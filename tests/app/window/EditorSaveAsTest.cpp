@@ -19,7 +19,7 @@
 #include "shp/SHP_TS.h"
 #include "shp/ShpLayout.h"
 #include "shp/ShpWriter.h"
-#include "tests/app/support/ScriptedPlatform.h"
+#include "tests/app/support/EditorWindow.h"
 #include "tests/support/ShpFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -41,14 +41,9 @@ class EditorSaveAs : public ::testing::Test {
   // Two 12 x 10 frames, frame 0 on screen with a few pixels painted through the tools, so the
   // document is modified and the journal holds the changes.
   void SetUp() override {
-    editor.FrameWidth = 12;
-    editor.FrameHeight = 10;
-    editor.FrameCount = 2;
-    for (int i = 0; i < 2; ++i) editor.Frames.push_back(std::make_unique<T_SHP_Canvas>(12, 10));
-    (*editor.Frames[1])[11][9] = 1;
-    editor.CurrentFrame = 0;
-    editor.ActiveCanvas = editor.Frames[0].get();
-    editor.imgEdit->resize(12, 10);
+    T_SHP_Canvas second(12, 10);
+    second[11][9] = 1;
+    window.ShowFrames({T_SHP_Canvas(12, 10), second});
     editor.PutPixel(3, 4, 20);
     editor.PutPixel(5, 6, 21);
     ASSERT_TRUE(editor.Modified);
@@ -59,9 +54,7 @@ class EditorSaveAs : public ::testing::Test {
   }
 
   std::vector<uint8_t> ExpectedBytes() const {
-    TShpDocumentView view{editor.FrameWidth, editor.FrameHeight, {}};
-    for (const auto& frame : editor.Frames) view.Frames.push_back(frame.get());
-    return BuildShpBytes(view);
+    return BuildShpBytes(WriterViewOf(editor.FrameWidth, editor.FrameHeight, editor.Frames));
   }
   std::vector<T_SHP_Canvas> Pixels() const {
     std::vector<T_SHP_Canvas> pixels;
@@ -81,8 +74,10 @@ class EditorSaveAs : public ::testing::Test {
     EXPECT_EQ(editor.SaveDialog1.FileName, QStringLiteral("earlier.shp"));
   }
 
-  TScriptedPlatform platform;
-  TSHPEditor editor{platform};
+  TEditorWindow window;
+  TScriptedPlatform& platform = window.Platform;
+  TSHPEditor& editor = window.Editor;
+  // Where the tests save, apart from the file the document was opened from.
   TTempDir folder;
 };
 

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <string>
 
-#include "tests/app/support/ToolsWindow.h"
+#include "tests/app/support/EditorWindow.h"
 #include "tests/support/ShpFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -16,7 +16,7 @@ class UndoAtZoom : public ::testing::TestWithParam<int> {};
 // One brush pixel, then Ctrl+Z: the old index is back, drawn in its colour at the zoom, only
 // that cell is repainted, and the window still counts as changed.
 TEST_P(UndoAtZoom, RevertsOnePixelAndRedrawsItsCell) {
-  TToolsWindow w(8, 6, 1, 5);
+  TEditorWindow w(8, 6, 1, 5);
   w.ShowFrame(0, GetParam());
   w.Click(w.Cell(3, 2));
   ASSERT_EQ(w.At(3, 2), 16);
@@ -36,12 +36,12 @@ TEST_P(UndoAtZoom, RevertsOnePixelAndRedrawsItsCell) {
 
 // In a shadow frame an index 0 brought back by Undo shows the paired frame's grey.
 TEST_P(UndoAtZoom, RevertingIndexZeroInAShadowFrameShowsThePairedGrey) {
-  TToolsWindow w(6, 4, 2, 0);
-  for (int x = 0; x < 6; ++x)
-    for (int y = 0; y < 4; ++y) (*w.Editor.Frames[0])[x][y] = static_cast<uint8_t>(100 + x + 6 * y);
+  // Frame 1 holds nothing but index 0: a shadow frame paired with frame 0.
+  TEditorWindow w(
+      {MakeCanvas(6, 4, [](int x, int y) { return 100 + x + 6 * y; }), T_SHP_Canvas(6, 4)});
   w.ShowFrame(1, GetParam());
-  w.Editor.ShadowMode = true;
-  w.Editor.PairedFrame = 0;
+  ASSERT_TRUE(w.Editor.ShadowMode);
+  w.Editor.SetActiveColour(true, 16);
   w.Click(w.Cell(2, 1));
   ASSERT_EQ(w.CellColour(w.Screen(), 2, 1), TestColour(16));
 
@@ -53,7 +53,7 @@ TEST_P(UndoAtZoom, RevertingIndexZeroInAShadowFrameShowsThePairedGrey) {
 INSTANTIATE_TEST_SUITE_P(Zooms, UndoAtZoom, ::testing::Values(1, 4));
 
 TEST(Undo, TwoChangesOfOnePixelAreRevertedOneAtATime) {
-  TToolsWindow w(8, 6, 1, 5);
+  TEditorWindow w(8, 6, 1, 5);
   w.Click(w.Cell(4, 4));                   // 5 -> 16
   w.Click(w.Cell(4, 4), Qt::RightButton);  // 16 -> 3
   w.CtrlZ();
@@ -65,7 +65,7 @@ TEST(Undo, TwoChangesOfOnePixelAreRevertedOneAtATime) {
 
 // A repeated paint of the same index is no step: the next Undo reverts the change before it.
 TEST(Undo, RepaintingTheSameIndexAddsNoStep) {
-  TToolsWindow w(8, 6);
+  TEditorWindow w(8, 6);
   w.Click(w.Cell(1, 1));
   w.Click(w.Cell(2, 2));
   w.Click(w.Cell(2, 2));
@@ -77,7 +77,7 @@ TEST(Undo, RepaintingTheSameIndexAddsNoStep) {
 
 // Every pixel of a stamp is a step of its own, the last painted first.
 TEST(Undo, AStampIsRevertedPixelByPixelLastFirst) {
-  TToolsWindow w(8, 6);
+  TEditorWindow w(8, 6);
   w.Editor.spnBrushSize->setValue(3);
   w.Click(w.Cell(3, 3));  // columns and rows 2 to 4, column by column
   ASSERT_EQ(w.Editor.UndoList.size(), 9u);
@@ -91,10 +91,10 @@ TEST(Undo, AStampIsRevertedPixelByPixelLastFirst) {
 
 // A fill is one step: the whole region returns to the target index in one repaint.
 TEST(Undo, RevertsAWholeFillAtOnce) {
-  TToolsWindow w(8, 6, 1, 5);
+  // A wall of 9 in column 4: the fill stays left of it.
+  TEditorWindow w({MakeCanvas(8, 6, [](int x, int) { return x == 4 ? 9 : 5; })});
   w.ShowFrame(0, 4);
-  for (int y = 0; y < 6; ++y) w.Canvas()[4][y] = 9;  // a wall: the fill stays left of it
-  w.Click(w.Cell(6, 1));                             // a brush change before the fill
+  w.Click(w.Cell(6, 1));  // a brush change before the fill
   w.Editor.btnFillClick();
   w.Click(w.Cell(1, 1));
   w.Editor.btnPaintClick();
@@ -117,7 +117,7 @@ TEST(Undo, RevertsAWholeFillAtOnce) {
 // Filling a whole large frame is one step and does not exhaust the stack.
 TEST(Undo, WholeFrameFillOfALargeFrameIsOneStep) {
   const int side = 2048;
-  TToolsWindow w(side, side, 1, 5);
+  TEditorWindow w(side, side, 1, 5);
   w.Editor.btnFillClick();
   w.Click(w.Cell(side / 2, side / 3));
   ASSERT_EQ(w.Editor.UndoList.size(), static_cast<std::size_t>(side) * side);
@@ -131,7 +131,7 @@ TEST(Undo, WholeFrameFillOfALargeFrameIsOneStep) {
 }
 
 TEST(Undo, DoesNothingOnAnEmptyJournal) {
-  TToolsWindow w(8, 6, 1, 5);
+  TEditorWindow w(8, 6, 1, 5);
   w.StartRecording();
   w.CtrlZ();
   EXPECT_TRUE(w.Repainted().isEmpty());
@@ -142,7 +142,7 @@ TEST(Undo, DoesNothingOnAnEmptyJournal) {
 
 // Ctrl+Z between the events of a stroke reverts at once; the stroke then goes on journalling.
 TEST(Undo, WorksInTheMiddleOfAStroke) {
-  TToolsWindow w(8, 6);
+  TEditorWindow w(8, 6);
   w.Press(w.Cell(1, 1));
   w.Move(w.Cell(2, 1));
   w.CtrlZ();
@@ -160,7 +160,7 @@ TEST(Undo, WorksInTheMiddleOfAStroke) {
 // The journal covers the frame on screen only: a zoom step or a frame step empties it, and Ctrl+Z
 // afterwards changes nothing.
 TEST(Undo, DoesNothingAfterAZoomStep) {
-  TToolsWindow w(8, 6);
+  TEditorWindow w(8, 6);
   w.Click(w.Cell(2, 2));
   QTest::mouseClick(w.Editor.btnZoomIn, Qt::LeftButton);
   ASSERT_EQ(w.Editor.Zoom, 2);
@@ -171,8 +171,7 @@ TEST(Undo, DoesNothingAfterAZoomStep) {
 }
 
 TEST(Undo, DoesNothingAfterAFrameStep) {
-  TToolsWindow w(8, 6, 3, 5);
-  w.Editor.btnNextFrame->setEnabled(true);
+  TEditorWindow w(8, 6, 3, 5);
   w.Click(w.Cell(2, 2));
   QTest::mouseClick(w.Editor.btnNextFrame, Qt::LeftButton);
   ASSERT_EQ(w.Editor.CurrentFrame, 1);
@@ -184,7 +183,7 @@ TEST(Undo, DoesNothingAfterAFrameStep) {
 
 // A completed load empties the journal: Ctrl+Z cannot write an old index into the new frames.
 TEST(Undo, DoesNothingAfterALoad) {
-  TToolsWindow w(8, 6);
+  TEditorWindow w(8, 6);
   w.Click(w.Cell(2, 2));
   ASSERT_EQ(w.Editor.UndoList.size(), 1u);
 
@@ -200,7 +199,7 @@ TEST(Undo, DoesNothingAfterALoad) {
 
 // Ctrl+Z reverts the change whichever control has the focus, also those with an undo of their own.
 TEST(Undo, CtrlZReachesUndoFromTheBrushSizeAndThePaletteSelector) {
-  TToolsWindow w(8, 6);
+  TEditorWindow w(8, 6);
   w.Editor.cboPalette->addItem(QStringLiteral("one"));
   w.Editor.cboPalette->addItem(QStringLiteral("two"));
   for (QWidget* control :
