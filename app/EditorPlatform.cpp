@@ -76,6 +76,13 @@ bool TQtPlatform::Confirm(QWidget* owner, const QString& text) {
   return box.exec() == QMessageBox::Yes;
 }
 
+bool TQtPlatform::Ask(QWidget* owner, const QString& title, const QString& text) {
+  QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, owner);
+  box.setDefaultButton(QMessageBox::Yes);
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
 void TQtPlatform::ShowException(QWidget* owner, const QString& message) {
   QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), message,
                   QMessageBox::Ok, owner);

@@ -42,6 +42,10 @@ class TEditorPlatform {
   // Escape and closing the box answering No. True exactly when the answer is Yes.
   virtual bool Confirm(QWidget* owner, const QString& text) = 0;
 
+  // A question box with its own title: question icon, Yes and No, Yes the default, Escape and
+  // closing the box answering No. True exactly when the answer is Yes.
+  virtual bool Ask(QWidget* owner, const QString& title, const QString& text) = 0;
+
   // The application-level report of a failure that left an event handler.
   virtual void ShowException(QWidget* owner, const QString& message) = 0;
 
@@ -63,6 +67,7 @@ class TQtPlatform : public TEditorPlatform {
   bool ExecuteFileDialog(QWidget* owner, TFileDialog& dialog) override;
   void ShowError(QWidget* owner, const QString& text) override;
   bool Confirm(QWidget* owner, const QString& text) override;
+  bool Ask(QWidget* owner, const QString& title, const QString& text) override;
   void ShowException(QWidget* owner, const QString& message) override;
   QString ExecutablePath() override;
   void Beep() override;

@@ -33,6 +33,8 @@ shp_core_library(sprite_document document DEPENDS shp_format)
 shp_core_library(shp_palette palette DEPENDS shp_format)
 # view/: rendering of frame cells.
 shp_core_library(frame_view view DEPENDS shp_palette shp_format)
+# recovery/: the recovery copies of unsaved work, kept and offered back after a crash.
+shp_core_library(shp_recovery recovery DEPENDS shp_format Threads::Threads)
 
 # png/: frames to and from PNG files, for the editor and shp-tool alike.
 shp_core_library(png_frames png DEPENDS shp_format shp_palette PNG::PNG)
@@ -40,4 +42,4 @@ shp_core_library(png_frames png DEPENDS shp_format shp_palette PNG::PNG)
 # The whole core, for programs that use all of it.
 add_library(shpcore INTERFACE)
 target_link_libraries(shpcore INTERFACE shp_base shp_format sprite_document shp_palette frame_view
-  png_frames)
+  png_frames shp_recovery)

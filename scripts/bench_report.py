@@ -48,6 +48,20 @@ CASES = [
      "BM_LoadFramesCold/100/real_time", None),
 ]
 
+# The recovery copy: one whole copy of the 500-frame document, from the change to the file on disk,
+# against a Save As of the same document.
+CASES += [
+    ("recovery copy: the same document", "BM_RecoveryCopy/real_time", "BM_Save/real_time", 1.5),
+]
+
+# Cases judged by a time of their own, not a ratio: (case, benchmark, counter, limit in ms). The
+# figure is the longest of every repetition: the benchmark's "max" statistic, or the largest of
+# the single runs when there was one repetition.
+LIMITS = [
+    ("recovery copy: longest event-loop hold-up",
+     "BM_RecoveryCopyBlocking/iterations:20/manual_time", "longest_block_ms", 50.0),
+]
+
 UNIT_SECONDS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 MIB = 1024.0 * 1024.0
 
@@ -86,6 +100,20 @@ def medians(report):
     return found, errors
 
 
+def longest(report, name, counter):
+    """The largest value of a benchmark's counter over the run, or None when it did not run."""
+    values = []
+    for entry in report.get("benchmarks", []):
+        if entry.get("run_name", entry.get("name", "")) != name or counter not in entry:
+            continue
+        if entry.get("run_type") == "aggregate":
+            if entry.get("aggregate_name") == "max":
+                return entry[counter]
+            continue
+        values.append(entry[counter])
+    return max(values) if values else None
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("results", help="shp-bench's JSON output")
@@ -116,6 +144,16 @@ def main():
         rows.append((label, format_seconds(found[case]) + per_frame,
                      format_seconds(found[baseline]) + per_frame, "%.2f" % ratio,
                      "<= %g" % target if target is not None else "-", verdict))
+
+    for label, case, counter, limit in LIMITS:
+        counted += 1
+        value = longest(report, case, counter)
+        if value is None:
+            rows.append((label, "-", "-", "-", "<= %g ms" % limit, errors.get(case, "not run")))
+            continue
+        verdict = "met" if value <= limit else "missed"
+        met += verdict == "met"
+        rows.append((label, "%.3g ms" % value, "-", "-", "<= %g ms" % limit, verdict))
 
     memory_line = None
     if args.memory:
@@ -180,6 +218,9 @@ def main():
           "drawing a prepared 1600 x 1000 image on the same widget; per-frame load = the same at "
           "100 frames (repeated loads of a small sprite find it in the processor's caches; the "
           "row below it empties them before every load).")
+    print("Recovery copy: from a change to the copy complete on disk (frames copied in the "
+          "window, written on the copy's own thread) against BM_Save; the hold-up is the longest "
+          "round of the window's events that ran a copy's timer.")
     if memory_line:
         print(memory_line)
     if fill_line:

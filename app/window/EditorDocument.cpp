@@ -17,6 +17,7 @@ void TSHPEditor::LoadSHP(const QString& fileName) {
   ResetZoom();
   PointDialogsAt(fileName);
   EnterFrame(0);
+  DocumentStored(fileName);
 }
 
 void TSHPEditor::ReplaceDocument(TFrameReplacement& frames) {
@@ -32,6 +33,8 @@ void TSHPEditor::ReplaceDocument(TFrameReplacement& frames) {
   Modified = false;
   // The journal's entries name frames and pixels of the old document.
   ClearUndo();
+  // The canvases may be reused with other pixels.
+  ForgetRecoveryFrames();
   // With frames every cell of the view is painted, so Qt need not draw what lies beneath it;
   // without frames nothing is painted, and the scroll box must show instead of an old picture.
   imgEdit->setAttribute(Qt::WA_OpaquePaintEvent, FrameCount > 0);

@@ -67,6 +67,7 @@ void TSHPEditor::PutPixel(int x, int y, TPaletteIndex colour) {
   pixel = colour;
   DrawCell(x, y);
   Modified = true;
+  NoteDocumentChanged(CurrentFrame);
 }
 
 void TSHPEditor::PaintBrush(int x, int y, TPaletteIndex colour) {
@@ -97,6 +98,7 @@ void TSHPEditor::FloodFill(int x, int y, TPaletteIndex colour) {
   RecordFill(std::move(region), target, colour, x, y);
   DrawCells(box);
   Modified = true;
+  NoteDocumentChanged(CurrentFrame);
 }
 
 void TSHPEditor::ApplyTool(int x, int y) {

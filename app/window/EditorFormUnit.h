@@ -21,6 +21,7 @@
 //   EditorStartFile.cpp     a file named on the command line, opened at start-up
 //   EditorPaletteFiles.cpp  the Palette menu: palettes opened from palette files
 //   EditorViewMenu.cpp      the View menu: remap colour, pixel grid, animation preview
+//   EditorRecovery.cpp      the recovery copy of unsaved work, and offering it back at start-up
 #include <QMainWindow>
 #include <QRect>
 #include <QString>
@@ -38,6 +39,7 @@
 #include "document/UndoEntry.h"
 #include "palette/Colour.h"
 #include "palette/ColourTables.h"
+#include "recovery/RecoveryKeeper.h"
 #include "shp/Canvas.h"
 
 class QAction;
@@ -49,6 +51,7 @@ class QMenuBar;
 class QPainter;
 class QPushButton;
 class QScrollArea;
+class QTimer;
 class QToolButton;
 class TFrameReplacement;
 class TPaintBox;
@@ -261,6 +264,26 @@ class TSHPEditor : public QMainWindow {
   // A file for start-up to open in place of the first dialog (the command line's FILE).
   void SetStartFile(const QString& fileName) { startFile_ = fileName; }
 
+  // --- Recovery copy -----------------------------------------------------------------------------
+  // Every change to the document calls this: with the frame whose pixels changed, or with no
+  // frame when the frames themselves changed (added, removed, moved). A copy of the unsaved
+  // document is written a little later (SHP_EDITOR_RECOVERY_DELAY_MS, default 3000), then at most
+  // once per delay while changes go on; only the frames named are copied again for it.
+  // Inline: a fill calls it once per pixel.
+  void NoteDocumentChanged(int frame = -1) {
+    if (recoveryPending_ && frame >= 0 && frame == recoveryNotedFrame_) return;
+    NoteRecoveryChange(frame);
+  }
+  // The document now is the file on disk (it was loaded from or saved to it): no copy is needed.
+  void DocumentStored(const QString& fileName);
+  // The document's changes are given up: its copy goes.
+  void DiscardRecoveryCopy();
+  // Start-up: offers the copies that editors no longer running left behind, newest first. True
+  // when one of them became the document.
+  bool OfferRecovery();
+  // The file of this editor's copy once the writing in hand is done; empty before the first.
+  QString RecoveryCopyPath();
+
   TEditorPlatform& Platform() { return platform_; }
 
   // --- Invariants --------------------------------------------------------------------------------
@@ -376,6 +399,28 @@ class TSHPEditor : public QMainWindow {
   bool ChoosePaletteFileEntry();
   std::vector<TColourTables> filePalettes_;  // the palette-file entries, in selector order
   TPreviewWindow* preview_ = nullptr;
+  // --- recovery copy (EditorRecovery.cpp) ---
+  TRecoveryKeeper& Keeper();
+  void NoteRecoveryChange(int frame);
+  // The next copy takes every frame anew: the document was replaced.
+  void ForgetRecoveryFrames();
+  void WriteRecoveryCopy();
+  // Shows the first failure of a run of failures, quietly, and clears it after a success.
+  void RecoveryOutcome(const QString& failure);
+  QString recoveryOriginal_;  // the file the document belongs to
+  QTimer* recoveryTimer_ = nullptr;
+  bool recoveryPending_ = false;  // the timer runs
+  // What changed since the last copy was taken: every frame, or the frames listed.
+  int recoveryNotedFrame_ = -1;
+  bool recoveryAllChanged_ = true;
+  std::vector<int> recoveryChangedFrames_;
+  // The frames of the last copy taken, and the canvas each was copied from: a frame that did not
+  // change since is shared, not copied again.
+  std::vector<std::shared_ptr<const T_SHP_Canvas>> recoveryFrames_;
+  std::vector<const T_SHP_Canvas*> recoverySources_;
+  bool recoveryFailureShown_ = false;
+  // Last: its thread ends, and the copy goes, before anything else of the window.
+  std::unique_ptr<TRecoveryKeeper> recoveryKeeper_;
 };
 
 // Runs a frame operation that makes new canvases; when memory runs out it raises a message that

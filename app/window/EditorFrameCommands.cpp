@@ -111,6 +111,8 @@ void TSHPEditor::UpdateSpriteMenu() {
 void TSHPEditor::ShowChangedFrames(int32_t frame) {
   FrameCount = static_cast<int32_t>(Frames.size());
   Modified = true;
+  // The frames themselves changed: the recovery copy takes them all again.
+  NoteDocumentChanged();
   // The canvas on screen may have moved or gone; nothing may paint it until the frame is entered.
   ActiveCanvas = Frames[frame].get();
   imgEdit->setAttribute(Qt::WA_OpaquePaintEvent, true);

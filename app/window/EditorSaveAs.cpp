@@ -20,6 +20,7 @@ void TSHPEditor::SaveSHP(const QString& fileName) {
   Modified = false;
   PointDialogsAt(fileName);
   ClearUndo();
+  DocumentStored(fileName);
 }
 
 void TSHPEditor::SaveAs1Click() {

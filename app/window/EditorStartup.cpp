@@ -27,6 +27,12 @@ void TSHPEditor::FormCreate() {
   exeFolder_ = FolderOf(platform_.ExecutablePath());
   LoadPaletteConfig();
   OpenDialog1.InitialDir = exeFolder_;
+  // Work a crashed editor left unsaved comes first; recovered, it takes the first file's place.
+  if (OfferRecovery()) {
+    SetActiveColour(true, kRemapFirst);
+    SetActiveColour(false, kTransparentIndex);
+    return;
+  }
   if (!OpenStartFile()) {
     if (!platform_.ExecuteFileDialog(this, OpenDialog1)) {
       platform_.ShowError(this, kNoFileChosen);
@@ -57,7 +63,10 @@ void TSHPEditor::closeEvent(QCloseEvent* event) {
   // Refused until the question is answered: if asking fails, the window and its changes stay.
   event->ignore();
   RunGuarded([&] {
-    if (FormCloseQuery()) event->accept();
+    if (!FormCloseQuery()) return;
+    event->accept();
+    // Closing goes on: unsaved changes, if any, were given up.
+    DiscardRecoveryCopy();
   });
 }
 

@@ -67,6 +67,7 @@ bool TSHPEditor::MoveNewestStep(std::vector<TUndoEntry>& from, std::vector<TUndo
     return Frames[frame].get();
   };
   const auto changed = [this](const TUndoEntry& e) {
+    NoteDocumentChanged(e.Frame);
     if (e.Frame != CurrentFrame) return;
     if (e.Region) {
       const TRect& box = e.Region->Box;

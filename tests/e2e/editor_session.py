@@ -94,6 +94,8 @@ class Session:
         shutil.rmtree(out_dir, ignore_errors=True)
         os.makedirs(out_dir)
         self.log_path = os.path.join(out_dir, "editor.log")
+        self.state = os.path.join(self.temp.name, "state")
+        self.recovery = os.path.join(self.state, "shp-editor", "recovery")
         self.env = None
 
     def start_display(self):
@@ -129,10 +131,11 @@ class Session:
         config = os.path.join(self.temp.name, "config")
         os.mkdir(runtime, 0o700)
         os.mkdir(config)
-        # The file dialog keeps its history in the user's settings: keep that in the temporary
-        # folder too.
+        # The file dialog keeps its history in the user's settings, and the editor its recovery
+        # copies in the user's state folder: keep both in the temporary folder too.
         env.update(DISPLAY=":" + number.decode().strip(), QT_QPA_PLATFORM="xcb",
-                   XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=config)
+                   XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=config,
+                   XDG_STATE_HOME=self.state)
         return env
 
     def wait_for_x_socket(self, display, end):
@@ -758,6 +761,111 @@ def palette_file_and_view(s):
         raise Failure(f"the editor ended with status {status}")
 
 
+def recovery_copies(s):
+    """The recovery copies in the state folder (temporary files of a write in progress aside)."""
+    if not os.path.isdir(s.recovery):
+        return []
+    return sorted(os.path.join(s.recovery, name) for name in os.listdir(s.recovery)
+                  if name.endswith(".shp") and not name.startswith("."))
+
+
+def paint_and_kill(s):
+    """Opens the demo, paints on frame 0, waits until the recovery copy holds exactly those
+    pixels, then kills the editor outright. Answers the painted pixels."""
+    # A short delay keeps the session quick; the copy is still written as it always is.
+    s.env["SHP_EDITOR_RECOVERY_DELAY_MS"] = "200"
+    main = open_demo(s)
+    expected = {}
+    for x, y in ((5, 5), (30, 40), (60, 3)):
+        main.paint(x, y)
+        expected[(0, x, y)] = 16
+    s.shot("painted")
+    demo = os.path.join(s.build, "demo.shp")
+
+    def copy_holds_the_pixels():
+        copies = recovery_copies(s)
+        return len(copies) == 1 and sprite_changes(s, demo, copies[0]) == expected
+
+    wait_until(copy_holds_the_pixels, "the recovery copy to hold the painted pixels",
+               check=s.editor_alive)
+    s.editor.send_signal(signal.SIGKILL)
+    s.editor.wait()
+    if s.editor.returncode != -signal.SIGKILL:
+        raise Failure(f"the editor ended with status {s.editor.returncode}, not by the kill")
+    return expected
+
+
+def no_copies_left(s, when):
+    left = os.listdir(s.recovery) if os.path.isdir(s.recovery) else []
+    if left:
+        raise Failure(f"{when} left files in the recovery folder: {sorted(left)}")
+
+
+def recover_after_kill(s):
+    """Paint, kill the editor with SIGKILL, start it again: the recovery question comes first,
+    Yes brings the painted pixels back on screen without the open dialog, Save As proposes the
+    demo's own folder, and the saved file holds exactly the painted pixels."""
+    expected = paint_and_kill(s)
+    s.start_editor()
+
+    def no_open_dialog():
+        s.editor_alive()
+        if s.visible_windows("^Open SHP file$"):
+            raise Failure("the open dialog came before or instead of the recovery question")
+
+    box = s.wait_window("^Recover unsaved work$", check=no_open_dialog)
+    s.shot("recover-question")
+    s.key(box, "Return")  # Yes is the default button
+    main = MainWindow(s, s.wait_window("^" + CAPTION + "$", check=no_open_dialog))
+    main.start()
+    for (_, x, y) in expected:
+        main.wait_cell(x, y, main.left_colour, f"the recovered pixel {x},{y} to show")
+    s.shot("recovered")
+
+    s.open_menu(main.id, "f", "s")
+    dialog = s.wait_window("^Save SHP file$")
+    s.shot("save-dialog")
+    s.type(dialog, "recovered.shp")
+    s.key(dialog, "Return")
+    s.wait_window_gone(dialog)
+
+    def no_question():
+        if s.visible_windows("^Confirm$"):
+            raise Failure("exiting after the save asked about unsaved changes")
+
+    s.open_menu(main.id, "f", "x")
+    status = s.wait_editor_exit(check=no_question)
+    if status != 0:
+        raise Failure(f"the editor ended with status {status}")
+    saved = os.path.join(s.folder, "recovered.shp")
+    if not os.path.exists(saved):
+        raise Failure("Save As wrote no recovered.shp beside the demo sprite")
+    changes = sprite_changes(s, os.path.join(s.build, "demo.shp"), saved)
+    if changes != expected:
+        raise Failure(f"the saved pixels differ from the demo at {sorted(changes.items())}, "
+                      f"expected {sorted(expected.items())}")
+    no_copies_left(s, "saving and exiting")
+
+
+def recover_declined(s):
+    """Paint, kill the editor, start it again and answer No: the copy is deleted and the designed
+    start-up follows with its open dialog."""
+    paint_and_kill(s)
+    s.start_editor()
+    box = s.wait_window("^Recover unsaved work$")
+    s.key(box, "n")
+    dialog = s.wait_window("^Open SHP file$")
+    s.shot("declined-then-open-dialog")
+    no_copies_left(s, "answering No")
+    s.key(dialog, "Escape")
+    error = s.wait_window("^Error$")
+    s.key(error, "Return")
+    status = s.wait_editor_exit()
+    if status != 0:
+        raise Failure(f"the editor ended with status {status}")
+    no_copies_left(s, "ending the editor")
+
+
 SCENARIOS = {
     "edit-and-save": edit_and_save,
     "cancel-first-open": cancel_first_open,
@@ -765,6 +873,8 @@ SCENARIOS = {
     "frame-management": frame_management,
     "start-with-file": start_with_file,
     "palette-file-and-view": palette_file_and_view,
+    "recover-after-kill": recover_after_kill,
+    "recover-declined": recover_declined,
 }
 
 

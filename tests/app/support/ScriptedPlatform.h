@@ -18,11 +18,15 @@ class TScriptedPlatform : public TEditorPlatform {
   std::deque<QStringList> MultiFileDialogAnswers;
   // Answers for the next confirmation boxes: true for Yes. An empty queue answers No.
   std::deque<bool> ConfirmAnswers;
+  // Answers for the next titled question boxes (Ask): true for Yes. An empty queue answers No.
+  std::deque<bool> AskAnswers;
   QString Executable = QStringLiteral("/nonexistent/shp-editor");
 
   // What was shown.
   QStringList Errors;
   QStringList Confirmations;
+  QStringList AskTitles;
+  QStringList Asked;  // the texts of the titled question boxes
   QStringList Exceptions;
   QStringList DialogTitles;
   std::deque<TFileDialog> DialogsShown;  // the settings each dialog was run with
@@ -58,6 +62,14 @@ class TScriptedPlatform : public TEditorPlatform {
     if (ConfirmAnswers.empty()) return false;
     const bool yes = ConfirmAnswers.front();
     ConfirmAnswers.pop_front();
+    return yes;
+  }
+  bool Ask(QWidget*, const QString& title, const QString& text) override {
+    AskTitles << title;
+    Asked << text;
+    if (AskAnswers.empty()) return false;
+    const bool yes = AskAnswers.front();
+    AskAnswers.pop_front();
     return yes;
   }
   void ShowException(QWidget*, const QString& message) override { Exceptions << message; }
