@@ -31,7 +31,8 @@ bool TBandPainter::Draw(QPainter& painter, const TRenderSource& source, const TR
     TRect band = cells;
     band.Top = top;
     band.Bottom = std::min(cells.Bottom, top + rows);
-    RenderCells(source, band, zoom, reinterpret_cast<TScreenPixel*>(band_.bits()), stride);
+    RenderCells(source, band, zoom, reinterpret_cast<TScreenPixel*>(band_.bits()), stride,
+                &scratch_);
     painter.drawImage(QPoint(cells.Left * zoom, top * zoom), band_,
                       QRect(0, 0, width, band.Height() * zoom));
   }

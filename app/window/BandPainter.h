@@ -19,4 +19,5 @@ class TBandPainter {
 
  private:
   QImage band_;
+  TRenderScratch scratch_;
 };
