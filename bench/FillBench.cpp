@@ -29,10 +29,10 @@ void TimeOnly(benchmark::State& state, TWork&& work) {
   state.SetIterationTime(took.count());
 }
 
-// A whole-frame fill through the window's fill, from the first pixel to the journal record and
-// the request to repaint what changed. The repaint itself is the paint cases' to measure.
-void BM_Fill(benchmark::State& state) {
-  const int side = static_cast<int>(state.range(0));
+// A whole-frame fill of a side x side frame through the window's fill, from the first pixel to the
+// journal record and the request to repaint what changed. The repaint itself is the paint cases'
+// to measure.
+void FillThroughTheWindow(benchmark::State& state, int side) {
   TBenchWindow window;
   window.ShowFrame(FrameOfOneIndex(side, 5));
   uint8_t colour = 6;
@@ -45,6 +45,14 @@ void BM_Fill(benchmark::State& state) {
     window.ProcessEvents();
     colour = colour == 6 ? 5 : 6;
   }
+}
+
+void BM_Fill(benchmark::State& state) { FillThroughTheWindow(state, kFrameSize); }
+
+// The same at the side given, reported per pixel.
+void BM_FillPixels(benchmark::State& state) {
+  const int side = static_cast<int>(state.range(0));
+  FillThroughTheWindow(state, side);
   state.counters["pixels"] = static_cast<double>(side) * side;
 }
 
@@ -131,6 +139,20 @@ void BM_Memset(benchmark::State& state) {
   }
 }
 
+// A memset of `range(0)` bytes, reported per byte: how the cost of the same bytes grows once they
+// no longer fit in the processor's caches, the physical side of the fill's cost per pixel.
+void BM_MemsetPixels(benchmark::State& state) {
+  std::vector<uint8_t> bytes(static_cast<std::size_t>(state.range(0)), 5);
+  uint8_t value = 6;
+  for (auto _ : state) {
+    std::memset(bytes.data(), value, bytes.size());
+    benchmark::DoNotOptimize(bytes.data());
+    benchmark::ClobberMemory();
+    value = value == 6 ? 5 : 6;
+  }
+  state.counters["pixels"] = static_cast<double>(bytes.size());
+}
+
 // Every byte of the frame read from one place and written to another.
 void BM_Memcpy(benchmark::State& state) {
   std::vector<uint8_t> frame(static_cast<std::size_t>(kFrameSize) * kFrameSize, 5);
@@ -145,12 +167,8 @@ void BM_Memcpy(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Fill)
-    ->Arg(kFrameSize)
-    ->Arg(256)
-    ->Arg(4096)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime();
+BENCHMARK(BM_Fill)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_FillPixels)->Arg(256)->Arg(4096)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_FillShown)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_Undo)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_UndoShown)->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -158,3 +176,8 @@ BENCHMARK(BM_Redo)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_FillWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Memset)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MemsetPixels)
+    ->Arg(256 * 256)
+    ->Arg(4096 * 4096)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

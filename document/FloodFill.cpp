@@ -14,6 +14,11 @@ uint64_t Word(const uint8_t* p) {
   return w;
 }
 
+// How many bytes ahead of a long scan are asked for early. The processor fetches ahead of a scan
+// by itself only within a page, and a column of a tall frame is a page or more: without this,
+// every column of a large fill would begin by waiting for main memory.
+constexpr std::size_t kFetchAhead = 512;
+
 // How many of the bytes p[0], p[1], ... p[n - 1] hold `value` before the first that does not.
 // Most of a fill's time goes into finding where runs end, so whole words are compared at once,
 // four at a time while they all match.
@@ -21,6 +26,7 @@ std::size_t RunForward(const uint8_t* p, std::size_t n, uint8_t value) {
   const uint64_t all = kEveryByte * value;
   std::size_t i = 0;
   for (; i + 32 <= n; i += 32) {
+    if (i % 64 == 0) __builtin_prefetch(p + i + kFetchAhead);
     if (((Word(p + i) ^ all) | (Word(p + i + 8) ^ all) | (Word(p + i + 16) ^ all) |
          (Word(p + i + 24) ^ all)) != 0)
       break;

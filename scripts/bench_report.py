@@ -13,7 +13,7 @@ import sys
 
 # (case, its benchmark, the baseline's benchmark, target for the ratio or None to show only).
 # The scaling cases compare the time per frame or per pixel: benchmarks named BM_LoadFrames report
-# their frame count in the counter "frames", those named BM_Fill their pixel count in "pixels".
+# their frame count in the counter "frames", those that count pixels (or bytes) in "pixels".
 CASES = [
     ("load: 500 frames of 256 x 256", "BM_Load/real_time", "BM_LoadBaseline/real_time", 3.0),
     # The reader alone on the same bytes in memory: no file, no window.
@@ -26,7 +26,7 @@ CASES = [
      "BM_ConvertRaw/real_time", None),
     ("  against reading and writing its bytes", "BM_ConvertCompress/real_time",
      "BM_ConvertCompressBaseline/real_time", 3.0),
-    ("fill vs memset: 2048 x 2048", "BM_Fill/2048/manual_time", "BM_Memset/real_time", 25.0),
+    ("fill vs memset: 2048 x 2048", "BM_Fill/manual_time", "BM_Memset/real_time", 25.0),
     ("  the walk alone, without the window", "BM_FillWalk/real_time", "BM_Memset/real_time",
      None),
     ("  the fill until the view has painted", "BM_FillShown/manual_time", "BM_Memset/real_time",
@@ -35,8 +35,11 @@ CASES = [
     ("  the undo until the view has painted", "BM_UndoShown/manual_time", "BM_Memcpy/real_time",
      None),
     ("  redo of that fill", "BM_Redo/manual_time", "BM_Memcpy/real_time", None),
-    ("fill per pixel: 4096 x 4096 vs 256 x 256", "BM_Fill/4096/manual_time",
-     "BM_Fill/256/manual_time", 1.5),
+    ("fill per pixel: 4096 x 4096 vs 256 x 256", "BM_FillPixels/4096/manual_time",
+     "BM_FillPixels/256/manual_time", 1.5),
+    # The same bytes merely written: what the machine's caches make of 64 KiB against 16 MiB.
+    ("  memset per byte: the same sizes", "BM_MemsetPixels/16777216/real_time",
+     "BM_MemsetPixels/65536/real_time", None),
     ("paint: 1600 x 1000 at 1:1", "BM_Paint/1/real_time", "BM_PaintBaseline/real_time", 3.0),
     ("paint: 1600 x 1000 at 8:1", "BM_Paint/8/real_time", "BM_PaintBaseline/real_time", 3.0),
     ("load per frame: 1000 vs 100 frames", "BM_LoadFrames/1000/real_time",
@@ -89,7 +92,7 @@ def medians(report):
         seconds = entry["real_time"] * UNIT_SECONDS[entry.get("time_unit", "ns")]
         if name.startswith(("BM_LoadFrames/", "BM_LoadFramesCold/")):
             seconds /= entry["frames"]
-        if name.startswith("BM_Fill/"):
+        if "pixels" in entry:
             seconds /= entry["pixels"]
         if aggregate:
             aggregates[name] = seconds
@@ -128,7 +131,7 @@ def main():
     met = counted = 0
     for label, case, baseline, target in CASES:
         per_frame = (" /frame" if "LoadFrames" in case else
-                     " /pixel" if case.startswith("BM_Fill/") and "/2048/" not in case else "")
+                     " /pixel" if "Pixels/" in case else "")
         if case not in found or baseline not in found:
             why = errors.get(case) or errors.get(baseline) or "not run"
             if target is not None:

@@ -25,7 +25,7 @@ TRect CellRangeForClip(const TRect& clip, int zoom, int width, int height) {
 }
 
 void RenderCells(const TRenderSource& source, const TRect& range, int zoom, TScreenPixel* dest,
-                 std::ptrdiff_t strideInPixels) {
+                 std::ptrdiff_t strideInPixels, TRenderScratch* scratch) {
   if (range.IsEmpty() || zoom < 1 || source.Canvas == nullptr || source.Colours == nullptr) return;
   const T_SHP_Canvas& canvas = *source.Canvas;
   const TScreenTable& colours = *source.Colours;
@@ -38,8 +38,12 @@ void RenderCells(const TRenderSource& source, const TRect& range, int zoom, TScr
   // rows as tall as a cache line is turned into rows of indices in one pass and then read along.
   constexpr int kBandRows = 64;
   const auto bandBytes = static_cast<std::size_t>(columns) * kBandRows;
-  std::vector<TPaletteIndex> indices(bandBytes);
-  std::vector<TPaletteIndex> backdrop(shadow ? bandBytes : 0);
+  TRenderScratch own;
+  TRenderScratch& work = scratch != nullptr ? *scratch : own;
+  if (work.Indices.size() < bandBytes) work.Indices.resize(bandBytes);
+  if (shadow && work.Backdrop.size() < bandBytes) work.Backdrop.resize(bandBytes);
+  std::vector<TPaletteIndex>& indices = work.Indices;
+  std::vector<TPaletteIndex>& backdrop = work.Backdrop;
 
   TScreenPixel* line = dest;
   for (int top = range.Top; top < range.Bottom; top += kBandRows) {

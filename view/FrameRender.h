@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "base/PaletteIndex.h"
 #include "base/Rect.h"
@@ -47,8 +48,15 @@ struct TRenderSource {
   const TScreenTable* BackdropGreys = nullptr;
 };
 
+// Working memory of the renderer. A caller that renders often keeps one and hands it to every
+// call, so that no call has to obtain and clear it anew.
+struct TRenderScratch {
+  std::vector<TPaletteIndex> Indices;
+  std::vector<TPaletteIndex> Backdrop;
+};
+
 // Renders the cells of range, each zoom x zoom screen pixels, into dest: a row-major block of
 // range.Width() * zoom by range.Height() * zoom pixels, strideInPixels apart from row to row, whose
 // first pixel is the top left of cell (Left, Top). The range must lie inside the canvas.
 void RenderCells(const TRenderSource& source, const TRect& range, int zoom, TScreenPixel* dest,
-                 std::ptrdiff_t strideInPixels);
+                 std::ptrdiff_t strideInPixels, TRenderScratch* scratch = nullptr);

@@ -33,7 +33,8 @@ bool TBandPainter::Draw(QPainter& painter, const TRenderSource& source, const TR
     TRect band = cells;
     band.Top = top;
     band.Bottom = std::min(cells.Bottom, top + rows);
-    RenderCells(source, band, zoom, reinterpret_cast<TScreenPixel*>(band_.bits()), stride);
+    RenderCells(source, band, zoom, reinterpret_cast<TScreenPixel*>(band_.bits()), stride,
+                &scratch_);
     // The grid knows where the frame's edges are from the band's own cells.
     if (grid) DrawCellGrid(band, zoom, reinterpret_cast<TScreenPixel*>(band_.bits()), stride);
     painter.drawImage(QPoint(cells.Left * zoom, top * zoom), band_,

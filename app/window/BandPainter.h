@@ -20,4 +20,5 @@ class TBandPainter {
 
  private:
   QImage band_;
+  TRenderScratch scratch_;
 };
