@@ -249,8 +249,7 @@ class TSHPEditor : public QMainWindow {
   void btnPrevFrameClick();
   void btnNextFrameClick();
 
-  // --- Sprite menu
-  // ---------------------------------------------------------------------------------
+  // --- Sprite menu -------------------------------------------------------------------------------
   void InsertFrame1Click();
   void DuplicateFrame1Click();
   void DeleteFrame1Click();

@@ -34,9 +34,7 @@ int32_t WithinMemory(const std::function<int32_t()>& operation) {
     return operation();
   } catch (const std::bad_alloc&) {
     // The operations make their canvases before the frame list changes.
-    throw EOutOfMemoryGuard(
-        "There is not enough memory for the new frames; the sprite is as it "
-        "was.");
+    throw EOutOfMemoryGuard("Not enough memory for the new frames; the sprite is as it was.");
   }
 }
 
