@@ -12,30 +12,12 @@
 #include <string>
 
 #include "bench/BenchWindow.h"
+#include "bench/ProcessMemory.h"
 #include "document/UndoJournal.h"
 
 namespace {
 
 constexpr int kSide = 2048;
-
-// A "Name:  1234 kB" field of /proc/self/status, in bytes; -1 when it is missing.
-int64_t StatusBytes(const std::string& field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(field + ":", 0) == 0) return std::stoll(line.substr(field.size() + 1)) * 1024;
-  }
-  return -1;
-}
-
-// Sets the peak resident size back to the current one, so the peak read later belongs to the
-// fill alone.
-bool ResetPeak() {
-  std::ofstream clear("/proc/self/clear_refs");
-  clear << "5";
-  clear.flush();
-  return static_cast<bool>(clear);
-}
 
 }  // namespace
 

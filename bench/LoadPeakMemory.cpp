@@ -18,30 +18,12 @@
 
 #include "bench/BenchSprites.h"
 #include "bench/BenchWindow.h"
+#include "bench/ProcessMemory.h"
 
 namespace {
 
 constexpr int kFrames = 500;
 constexpr int kSize = 256;
-
-// A "Name:  1234 kB" field of /proc/self/status, in bytes; -1 when it is missing.
-int64_t StatusBytes(const std::string& field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(field + ":", 0) == 0) return std::stoll(line.substr(field.size() + 1)) * 1024;
-  }
-  return -1;
-}
-
-// Sets the peak resident size back to the current one, so the peak read later belongs to the
-// load alone and not to start-up.
-bool ResetPeak() {
-  std::ofstream clear("/proc/self/clear_refs");
-  clear << "5";
-  clear.flush();
-  return static_cast<bool>(clear);
-}
 
 int Measure(const std::string& file, int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -392,6 +392,26 @@ def sprite_changes(s, before, after):
     return changes
 
 
+def exit_after_save_and_compare(s, main, name, expected):
+    """File > Exit right after a save: no question may come, the editor ends with status 0, and
+    the saved file `name` beside the demo differs from the demo exactly at `expected`."""
+    def no_question():
+        if s.visible_windows("^Confirm$"):
+            raise Failure("exiting after the save asked about unsaved changes")
+
+    s.open_menu(main.id, "f", "x")
+    status = s.wait_editor_exit(check=no_question)
+    if status != 0:
+        raise Failure(f"the editor ended with status {status}")
+    saved = os.path.join(s.folder, name)
+    if not os.path.exists(saved):
+        raise Failure(f"Save As wrote no {name} beside the demo sprite")
+    changes = sprite_changes(s, os.path.join(s.build, "demo.shp"), saved)
+    if changes != expected:
+        raise Failure(f"saved pixels differ from the demo sprite at {sorted(changes.items())}, "
+                      f"expected {sorted(expected.items())}")
+
+
 def edit_and_save(s):
     """Open the demo sprite, paint at several zooms and on two frames, undo one change, save
     under a new name through the keyboard, exit without a question; the saved file holds exactly
@@ -444,23 +464,7 @@ def edit_and_save(s):
     s.key(dialog, "Return")
     s.wait_window_gone(dialog)
     s.shot("saved")
-
-    def no_question():
-        if s.visible_windows("^Confirm$"):
-            raise Failure("exiting after the save asked about unsaved changes")
-
-    s.open_menu(main.id, "f", "x")
-    status = s.wait_editor_exit(check=no_question)
-    if status != 0:
-        raise Failure(f"the editor ended with status {status}")
-
-    saved = os.path.join(s.folder, "painted.shp")
-    if not os.path.exists(saved):
-        raise Failure("Save As wrote no painted.shp beside the demo sprite")
-    changes = sprite_changes(s, os.path.join(s.build, "demo.shp"), saved)
-    if changes != expected:
-        raise Failure(f"saved pixels differ from the demo sprite at {sorted(changes.items())}, "
-                      f"expected {sorted(expected.items())}")
+    exit_after_save_and_compare(s, main, "painted.shp", expected)
 
 
 def write_indexed_png(path, width, height, index_at):
@@ -828,22 +832,7 @@ def recover_after_kill(s):
     s.type(dialog, "recovered.shp")
     s.key(dialog, "Return")
     s.wait_window_gone(dialog)
-
-    def no_question():
-        if s.visible_windows("^Confirm$"):
-            raise Failure("exiting after the save asked about unsaved changes")
-
-    s.open_menu(main.id, "f", "x")
-    status = s.wait_editor_exit(check=no_question)
-    if status != 0:
-        raise Failure(f"the editor ended with status {status}")
-    saved = os.path.join(s.folder, "recovered.shp")
-    if not os.path.exists(saved):
-        raise Failure("Save As wrote no recovered.shp beside the demo sprite")
-    changes = sprite_changes(s, os.path.join(s.build, "demo.shp"), saved)
-    if changes != expected:
-        raise Failure(f"the saved pixels differ from the demo at {sorted(changes.items())}, "
-                      f"expected {sorted(expected.items())}")
+    exit_after_save_and_compare(s, main, "recovered.shp", expected)
     no_copies_left(s, "saving and exiting")
 
 
