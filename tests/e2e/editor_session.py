@@ -546,6 +546,10 @@ def frame_management(s):
     main.paint(60, 3)
     s.key(main.id, "ctrl+z")
     main.wait_cell(60, 3, main.transparent, "Ctrl+Z to restore the pixel")
+    s.key(main.id, "ctrl+y")
+    main.wait_cell(60, 3, main.left_colour, "Ctrl+Y to paint the pixel again")
+    s.key(main.id, "ctrl+z")
+    main.wait_cell(60, 3, main.transparent, "Ctrl+Z to restore the pixel once more")
     main.paint(5, 5)
     s.shot("painted")
 
