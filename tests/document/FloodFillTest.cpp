@@ -162,7 +162,7 @@ TEST(FloodFill, FillsALargeFrameWhollyOneRunPerColumn) {
 }
 
 // The address space this process has mapped now, in bytes; 0 when it cannot be told.
-rlim_t MappedBytes() {
+[[maybe_unused]] rlim_t MappedBytes() {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line))
