@@ -110,3 +110,21 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path) {
   ::close(fd);
   return bytes;
 }
+
+void ReplaceWithPlainWrite(const std::vector<uint8_t>& bytes, const std::string& temporary,
+                           const std::string& target, const std::string& folder) {
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) throw std::runtime_error("cannot create the baseline's file");
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) throw std::runtime_error("cannot write the baseline's file");
+    done += static_cast<std::size_t>(n);
+  }
+  if (::fsync(fd) != 0 || ::close(fd) != 0) throw std::runtime_error("cannot flush it");
+  if (::rename(temporary.c_str(), target.c_str()) != 0) throw std::runtime_error("no rename");
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+}

@@ -36,3 +36,9 @@ class TBenchFolder {
 
 // The whole of a file, read the plain way: open, one read, close. Throws std::runtime_error.
 std::vector<uint8_t> ReadWholeFile(const std::string& path);
+
+// The least a safe save of `bytes` to `target` costs the file system: a new file `temporary`,
+// written, flushed to the disk, renamed over the target, then `folder` flushed. The baseline of
+// the save benchmarks.
+void ReplaceWithPlainWrite(const std::vector<uint8_t>& bytes, const std::string& temporary,
+                           const std::string& target, const std::string& folder);

@@ -153,15 +153,6 @@ void BM_Save(benchmark::State& state) {
   state.counters["file_bytes"] = static_cast<double>(FileSize(target));
 }
 
-void WriteAll(int fd, const std::vector<uint8_t>& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) throw std::runtime_error("cannot write the baseline's file");
-    done += static_cast<std::size_t>(n);
-  }
-}
-
 // Writing a buffer as long as the saved file, with the same file-system steps the save takes to
 // keep the old file safe: a new file, flushed to the disk, renamed over the target, then the
 // folder flushed.
@@ -174,18 +165,7 @@ void BM_SaveBaseline(benchmark::State& state) {
   const std::string target = Files().Output("baseline.shp");
   const std::string temporary = Files().Output(".baseline.shp.new");
   const std::string folder = Files().Output("");
-  for (auto _ : state) {
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) throw std::runtime_error("cannot create the baseline's file");
-    WriteAll(fd, buffer);
-    if (::fsync(fd) != 0 || ::close(fd) != 0) throw std::runtime_error("cannot flush it");
-    if (::rename(temporary.c_str(), target.c_str()) != 0) throw std::runtime_error("no rename");
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-      ::fsync(dir);
-      ::close(dir);
-    }
-  }
+  for (auto _ : state) ReplaceWithPlainWrite(buffer, temporary, target, folder);
   state.counters["file_bytes"] = static_cast<double>(buffer.size());
 }
 
