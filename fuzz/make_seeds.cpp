@@ -2,6 +2,7 @@
 // into FOLDER. The sprites come from the sample generator and the test fixture writer, so the
 // fuzzers start from well-formed files of every kind and from the broken shapes the reader must
 // refuse, and mutate from there.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "palette/Colour.h"
+#include "png/PngImage.h"
 #include "shp/ShpLayout.h"
+#include "tests/support/PngFiles.h"
 #include "tests/support/ShpFixture.h"
 #include "tools/SampleData.h"
 
@@ -116,6 +120,70 @@ std::vector<std::pair<std::string, TBytes>> Bundles() {
           {"negative.bin", at(-1, 768)}};
 }
 
+// Palette files of every kind the Palette menu opens, and near misses of each.
+std::vector<std::pair<std::string, TBytes>> PaletteFiles() {
+  TBytes raw;
+  for (const TSamplePalette& palette : SamplePalettes())
+    raw.insert(raw.end(), palette.Rgb.begin(), palette.Rgb.end());
+  TBytes one(raw.begin(), raw.begin() + 768);
+  TBytes eightBit = one;
+  eightBit[5] = 200;
+  return {
+      {"bundle.pal", raw},
+      {"one.pal", one},
+      {"eight-bit.pal", eightBit},
+      {"jasc.pal", Text("JASC-PAL\r\n0100\r\n3\r\n0 0 0\r\n255 128 7\r\n1 2 3 255\r\n")},
+      {"jasc-short.pal", Text("JASC-PAL\n0100\n4\n1 2 3\n")},
+      {"gimp.gpl", Text("\xEF\xBB\xBFGIMP Palette\nName: Dusk\nColumns: 16\n# comment\n"
+                        "  0   0   0\tBlack\n255 255 255 White\n")},
+      {"gimp-empty.gpl", Text("GIMP Palette\n# nothing\n")},
+  };
+}
+
+// PNGs of every colour type and depth the importer reads, written by libpng.
+std::vector<std::pair<std::string, TBytes>> Pngs(const fs::path& scratch) {
+  struct TPngSeed {
+    std::string Name;
+    int ColourType;
+    int BitDepth;
+    int SamplesPerPixel;
+    bool Interlaced;
+  };
+  const std::vector<TPngSeed> kinds = {
+      {"indexed-1bit.png", PNG_COLOR_TYPE_PALETTE, 1, 1, false},
+      {"indexed-4bit-interlaced.png", PNG_COLOR_TYPE_PALETTE, 4, 1, true},
+      {"grey-2bit.png", PNG_COLOR_TYPE_GRAY, 2, 1, false},
+      {"grey-alpha-16bit.png", PNG_COLOR_TYPE_GRAY_ALPHA, 16, 4, false},
+      {"rgb-interlaced.png", PNG_COLOR_TYPE_RGB, 8, 3, true},
+      {"rgba.png", PNG_COLOR_TYPE_RGB_ALPHA, 8, 4, false},
+  };
+  constexpr int kWidth = 9, kHeight = 7;
+  std::vector<std::pair<std::string, TBytes>> seeds;
+  fs::create_directories(scratch);
+  for (const TPngSeed& kind : kinds) {
+    std::vector<std::vector<uint8_t>> rows;
+    for (int y = 0; y < kHeight; ++y) {
+      std::vector<uint8_t> row;
+      for (int x = 0; x < kWidth * kind.SamplesPerPixel; ++x)
+        row.push_back(static_cast<uint8_t>((x * 37 + y * 11) % (1 << std::min(kind.BitDepth, 8))));
+      rows.push_back(row);
+    }
+    const fs::path file = scratch / kind.Name;
+    if (!WritePng(file.string(), kWidth, kind.ColourType, kind.BitDepth, rows, kind.Interlaced))
+      throw std::runtime_error("cannot write " + file.string());
+    seeds.emplace_back(kind.Name, ReadFile(file));
+  }
+  T_SHP_Canvas frame(12, 5);
+  for (int x = 0; x < frame.Width(); ++x)
+    for (int y = 0; y < frame.Height(); ++y) frame[x][y] = static_cast<uint8_t>(x * 21 + y);
+  std::array<TColor, 256> colours{};
+  for (std::size_t i = 0; i < colours.size(); ++i)
+    colours[i] = RGBColour(static_cast<uint8_t>(i), 0, static_cast<uint8_t>(255 - i));
+  seeds.emplace_back("exported-frame.png", EncodeIndexedPng(frame, colours));
+  fs::remove_all(scratch);
+  return seeds;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -140,6 +208,10 @@ int main(int argc, char** argv) {
       WriteSeed(out / "palette_config_fuzzer", name, bytes);
     for (const auto& [name, bytes] : Bundles())
       WriteSeed(out / "palette_bundle_fuzzer", name, bytes);
+    for (const auto& [name, bytes] : PaletteFiles())
+      WriteSeed(out / "palette_file_fuzzer", name, bytes);
+    for (const auto& [name, bytes] : Pngs(out / "png-scratch"))
+      WriteSeed(out / "png_frame_fuzzer", name, bytes);
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "make_seeds: %s\n", failure.what());
     return 2;

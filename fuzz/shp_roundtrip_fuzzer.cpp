@@ -2,7 +2,8 @@
 // becomes a document; saving it and loading the saved bytes back must give exactly the same
 // frames. The saved file must also have the layout the writer promises: each frame
 // cropped to its content, raw, data back to back, and saving the re-read document gives the same
-// bytes again.
+// bytes again. The compressed writer (shp-tool --compress) must give a file no longer than the
+// raw one that loads back to the same frames.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -12,6 +13,7 @@
 
 #include "document/SpriteFile.h"
 #include "fuzz/FuzzCheck.h"
+#include "shp/CompressedShpWriter.h"
 #include "shp/Errors.h"
 #include "shp/MemoryGuard.h"
 #include "shp/ShpLayout.h"
@@ -100,5 +102,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     FUZZ_CHECK(kTarget, *reread.Frames[i] == *loaded.Frames[i],
                "frame " + std::to_string(i) + " differs after saving and loading again");
   FUZZ_CHECK(kTarget, SpriteBytes(reread) == saved, "saving the re-read document gave other bytes");
+
+  const std::vector<uint8_t> compressed = BuildCompressedShpBytes(WriterViewOf(loaded));
+  FUZZ_CHECK(kTarget, compressed.size() <= saved.size(),
+             "the compressed file is longer than the raw one");
+  TSprite fromCompressed;
+  FUZZ_CHECK(kTarget, Load(compressed, fromCompressed), "the compressed file cannot be loaded");
+  FUZZ_CHECK(kTarget,
+             fromCompressed.Width == loaded.Width && fromCompressed.Height == loaded.Height &&
+                 fromCompressed.Frames.size() == loaded.Frames.size(),
+             "the compressed file changed the frame size or count");
+  for (std::size_t i = 0; i < loaded.Frames.size(); ++i)
+    FUZZ_CHECK(kTarget, *fromCompressed.Frames[i] == *loaded.Frames[i],
+               "frame " + std::to_string(i) + " differs after the compressed round trip");
   return 0;
 }
