@@ -4,8 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <random>
+#include <cstring>
 #include <stdexcept>
 
 #include "shp/ContentBounds.h"
@@ -52,41 +51,16 @@ uint64_t CanvasBytes(int frames, int width, int height) {
          static_cast<uint64_t>(height);
 }
 
-TBenchFolder::TBenchFolder() {
-  std::random_device random;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::filesystem::path candidate =
-        std::filesystem::temp_directory_path() / ("shp-bench-" + std::to_string(random()));
-    if (std::filesystem::create_directory(candidate)) {
-      path_ = candidate.string();
-      return;
-    }
-  }
-  throw std::runtime_error("cannot make a folder for the benchmark's files");
+T_SHP_Canvas FrameOfOneIndex(int side, uint8_t index) {
+  T_SHP_Canvas frame(side, side);
+  std::memset(frame.Data(), index, frame.ByteCount());
+  return frame;
 }
 
-TBenchFolder::~TBenchFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-std::string TBenchFolder::File(const std::string& name) const { return path_ + "/" + name; }
-
-std::string TBenchFolder::Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
-  const std::string path = File(name);
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) throw std::runtime_error("cannot create " + path);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) {
-      ::close(fd);
-      throw std::runtime_error("cannot write " + path);
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::close(fd) != 0) throw std::runtime_error("cannot close " + path);
-  return path;
+int64_t FileBytes(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) throw std::runtime_error("cannot size " + path);
+  return info.st_size;
 }
 
 std::vector<uint8_t> ReadWholeFile(const std::string& path) {
@@ -117,7 +91,10 @@ void ReplaceWithPlainWrite(const std::vector<uint8_t>& bytes, const std::string&
   if (fd < 0) throw std::runtime_error("cannot create the baseline's file");
   for (std::size_t done = 0; done < bytes.size();) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) throw std::runtime_error("cannot write the baseline's file");
+    if (n <= 0) {
+      ::close(fd);
+      throw std::runtime_error("cannot write the baseline's file");
+    }
     done += static_cast<std::size_t>(n);
   }
   if (::fsync(fd) != 0 || ::close(fd) != 0) throw std::runtime_error("cannot flush it");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shp/Canvas.h"
+#include "tests/support/TempDir.h"
 
 // The bytes of an SHP (TS) file of `frames` frames of width x height. Each frame holds a disc of
 // varied indices with transparent stripes through it, so raw frames are cropped a little and
@@ -18,21 +19,14 @@ T_SHP_Canvas BenchSpriteFrame(int frame, int width, int height);
 // Bytes that `frames` canvases of width x height hold.
 uint64_t CanvasBytes(int frames, int width, int height);
 
-// A folder for the benchmark's files, removed with its contents when the object goes.
-class TBenchFolder {
- public:
-  TBenchFolder();
-  ~TBenchFolder();
-  TBenchFolder(const TBenchFolder&) = delete;
-  TBenchFolder& operator=(const TBenchFolder&) = delete;
+// A square frame of side x side holding `index` everywhere.
+T_SHP_Canvas FrameOfOneIndex(int side, uint8_t index);
 
-  std::string File(const std::string& name) const;
-  // Writes bytes to the file of that name; returns its path. Throws std::runtime_error on failure.
-  std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) const;
+// The benchmarks' files live in a temporary folder removed with its contents, as the tests' do.
+using TBenchFolder = TTempDir;
 
- private:
-  std::string path_;
-};
+// The size of a file in bytes. Throws std::runtime_error.
+int64_t FileBytes(const std::string& path);
 
 // The whole of a file, read the plain way: open, one read, close. Throws std::runtime_error.
 std::vector<uint8_t> ReadWholeFile(const std::string& path);

@@ -11,8 +11,8 @@
 #include <stdexcept>
 
 #include "bench/BenchSprites.h"
+#include "document/SpriteFile.h"
 #include "shp/CompressedShpWriter.h"
-#include "shp/SHP_TS.h"
 #include "shp/ShpWriter.h"
 
 namespace {
@@ -20,23 +20,17 @@ namespace {
 constexpr int kFrames = 500;
 constexpr int kSize = 256;
 
-// The document shp-tool convert writes: the frames of the same 500-frame sprite the load and
-// save benchmarks use, as the reader decodes them. Made once per run.
+// The document shp-tool convert writes: the same 500-frame sprite the load and save benchmarks
+// use, loaded as convert loads it, and a folder for the files written. Made once per run.
 class TConvertDocument {
  public:
-  TConvertDocument() {
-    reader_.LoadFromFile(folder_.Write("convert-in.shp", BenchSpriteBytes(kFrames, kSize, kSize)));
-    view_ = {reader_.Width(), reader_.Height(), {}};
-    for (int i = 0; i < reader_.ImageCount(); ++i)
-      view_.Frames.push_back(reader_.IsValid(i) ? &reader_.Image(i) : nullptr);
-  }
   const TShpDocumentView& View() const { return view_; }
   std::string Output(const std::string& name) const { return folder_.File(name); }
 
  private:
   TBenchFolder folder_;
-  TSHP_TS reader_;
-  TShpDocumentView view_;
+  TSprite sprite_ = LoadSprite(BenchSpriteBytes(kFrames, kSize, kSize), "convert-in.shp");
+  TShpDocumentView view_ = WriterViewOf(sprite_);
 };
 
 TConvertDocument& Document() {
@@ -44,24 +38,18 @@ TConvertDocument& Document() {
   return document;
 }
 
-double FileBytes(const std::string& path) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) throw std::runtime_error("cannot size " + path);
-  return static_cast<double>(info.st_size);
-}
-
 // What convert --compress writes: each frame in the smaller of raw and run-length data.
 void BM_ConvertCompress(benchmark::State& state) {
   const std::string target = Document().Output("compressed.shp");
   for (auto _ : state) SaveCompressedShpFile(target, Document().View());
-  state.counters["file_bytes"] = FileBytes(target);
+  state.counters["file_bytes"] = static_cast<double>(FileBytes(target));
 }
 
 // What convert --raw (and Save As) writes of the same document.
 void BM_ConvertRaw(benchmark::State& state) {
   const std::string target = Document().Output("raw.shp");
   for (auto _ : state) SaveShpFile(target, Document().View());
-  state.counters["file_bytes"] = FileBytes(target);
+  state.counters["file_bytes"] = static_cast<double>(FileBytes(target));
 }
 
 // The bare work convert --compress cannot avoid: a pass over every canvas byte of the document

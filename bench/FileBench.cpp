@@ -47,12 +47,6 @@ TBenchFiles& Files() {
   return files;
 }
 
-int64_t FileSize(const std::string& path) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) throw std::runtime_error("cannot size " + path);
-  return info.st_size;
-}
-
 void Load(benchmark::State& state, int frames, int size) {
   const std::string& path = Files().Frames(frames, size);
   TBenchWindow window;
@@ -60,7 +54,7 @@ void Load(benchmark::State& state, int frames, int size) {
   if (window->FrameCount != frames || window->Frames.back()->Width() != size)
     state.SkipWithError("the load did not give the document every frame");
   state.counters["frames"] = frames;
-  state.counters["file_bytes"] = static_cast<double>(FileSize(path));
+  state.counters["file_bytes"] = static_cast<double>(FileBytes(path));
 }
 
 // LoadSHP of 500 frames of 256 x 256, half raw and half run-length, until the document holds
@@ -150,7 +144,7 @@ void BM_Save(benchmark::State& state) {
   const std::string target = Files().Output("saved.shp");
   const QString name = QString::fromStdString(target);
   for (auto _ : state) window->SaveSHP(name);
-  state.counters["file_bytes"] = static_cast<double>(FileSize(target));
+  state.counters["file_bytes"] = static_cast<double>(FileBytes(target));
 }
 
 // Writing a buffer as long as the saved file, with the same file-system steps the save takes to
@@ -161,7 +155,7 @@ void BM_SaveBaseline(benchmark::State& state) {
   window.Load(Files().Sprite());
   const std::string saved = Files().Output("saved-for-size.shp");
   window->SaveSHP(QString::fromStdString(saved));
-  const std::vector<uint8_t> buffer(static_cast<std::size_t>(FileSize(saved)), 7);
+  const std::vector<uint8_t> buffer(static_cast<std::size_t>(FileBytes(saved)), 7);
   const std::string target = Files().Output("baseline.shp");
   const std::string temporary = Files().Output(".baseline.shp.new");
   const std::string folder = Files().Output("");

@@ -14,12 +14,6 @@ namespace {
 
 constexpr int kFrameSize = 2048;
 
-T_SHP_Canvas FrameOfOneIndex(int side, uint8_t index) {
-  T_SHP_Canvas frame(side, side);
-  std::memset(frame.Data(), index, frame.ByteCount());
-  return frame;
-}
-
 // Times one call of `work` alone, so that what a case must do between rounds stays outside.
 template <typename TWork>
 void TimeOnly(benchmark::State& state, TWork&& work) {

@@ -25,9 +25,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   TBenchWindow window;
-  T_SHP_Canvas frame(kSide, kSide);
-  std::memset(frame.Data(), 5, frame.ByteCount());
-  window.ShowFrame(std::move(frame));
+  window.ShowFrame(FrameOfOneIndex(kSide, 5));
   // What the first paint brings in for good (the painter's buffers) is not the fill's.
   window.ProcessEvents();
 

@@ -40,6 +40,7 @@ shp_core_library(shp_recovery recovery DEPENDS shp_format Threads::Threads)
 shp_core_library(png_frames png DEPENDS shp_format shp_palette PNG::PNG)
 
 # The whole core, for programs that use all of it.
+set(SHP_CORE_LIBRARIES shp_base shp_format sprite_document shp_palette frame_view png_frames
+  shp_recovery)
 add_library(shpcore INTERFACE)
-target_link_libraries(shpcore INTERFACE shp_base shp_format sprite_document shp_palette frame_view
-  png_frames shp_recovery)
+target_link_libraries(shpcore INTERFACE ${SHP_CORE_LIBRARIES})

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,17 +14,13 @@
 #include "shp/ShpLayout.h"
 #include "tests/support/PngFiles.h"
 #include "tests/support/ShpFixture.h"
+#include "tests/support/TempDir.h"
 #include "tools/SampleData.h"
 
 namespace fs = std::filesystem;
 using TBytes = std::vector<uint8_t>;
 
 namespace {
-
-TBytes ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return TBytes(std::istreambuf_iterator<char>(in), {});
-}
 
 void WriteSeed(const fs::path& folder, const std::string& name, const TBytes& bytes) {
   fs::create_directories(folder);
@@ -141,7 +136,7 @@ std::vector<std::pair<std::string, TBytes>> PaletteFiles() {
 }
 
 // PNGs of every colour type and depth the importer reads, written by libpng.
-std::vector<std::pair<std::string, TBytes>> Pngs(const fs::path& scratch) {
+std::vector<std::pair<std::string, TBytes>> Pngs(const TTempDir& scratch) {
   struct TPngSeed {
     std::string Name;
     int ColourType;
@@ -159,7 +154,6 @@ std::vector<std::pair<std::string, TBytes>> Pngs(const fs::path& scratch) {
   };
   constexpr int kWidth = 9, kHeight = 7;
   std::vector<std::pair<std::string, TBytes>> seeds;
-  fs::create_directories(scratch);
   for (const TPngSeed& kind : kinds) {
     std::vector<std::vector<uint8_t>> rows;
     for (int y = 0; y < kHeight; ++y) {
@@ -168,10 +162,10 @@ std::vector<std::pair<std::string, TBytes>> Pngs(const fs::path& scratch) {
         row.push_back(static_cast<uint8_t>((x * 37 + y * 11) % (1 << std::min(kind.BitDepth, 8))));
       rows.push_back(row);
     }
-    const fs::path file = scratch / kind.Name;
-    if (!WritePng(file.string(), kWidth, kind.ColourType, kind.BitDepth, rows, kind.Interlaced))
-      throw std::runtime_error("cannot write " + file.string());
-    seeds.emplace_back(kind.Name, ReadFile(file));
+    const std::string file = scratch.File(kind.Name);
+    if (!WritePng(file, kWidth, kind.ColourType, kind.BitDepth, rows, kind.Interlaced))
+      throw std::runtime_error("cannot write " + file);
+    seeds.emplace_back(kind.Name, TTempDir::Read(file));
   }
   T_SHP_Canvas frame(12, 5);
   for (int x = 0; x < frame.Width(); ++x)
@@ -180,7 +174,6 @@ std::vector<std::pair<std::string, TBytes>> Pngs(const fs::path& scratch) {
   for (std::size_t i = 0; i < colours.size(); ++i)
     colours[i] = RGBColour(static_cast<uint8_t>(i), 0, static_cast<uint8_t>(255 - i));
   seeds.emplace_back("exported-frame.png", EncodeIndexedPng(frame, colours));
-  fs::remove_all(scratch);
   return seeds;
 }
 
@@ -193,12 +186,10 @@ int main(int argc, char** argv) {
   }
   try {
     const fs::path out = argv[1];
-    const fs::path scratch = out / "sample-data";
-    fs::create_directories(scratch);
-    const std::string error = WriteSampleData(scratch.string());
+    const TTempDir scratch;
+    const std::string error = WriteSampleData(scratch.Path().string());
     if (!error.empty()) throw std::runtime_error(error);
-    const TBytes demo = ReadFile(scratch / kSampleSpriteFile);
-    fs::remove_all(scratch);
+    const TBytes demo = TTempDir::Read(scratch.File(kSampleSpriteFile));
 
     for (const auto& [name, bytes] : Sprites(demo)) {
       WriteSeed(out / "shp_reader_fuzzer", name, bytes);
@@ -210,7 +201,7 @@ int main(int argc, char** argv) {
       WriteSeed(out / "palette_bundle_fuzzer", name, bytes);
     for (const auto& [name, bytes] : PaletteFiles())
       WriteSeed(out / "palette_file_fuzzer", name, bytes);
-    for (const auto& [name, bytes] : Pngs(out / "png-scratch"))
+    for (const auto& [name, bytes] : Pngs(scratch))
       WriteSeed(out / "png_frame_fuzzer", name, bytes);
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "make_seeds: %s\n", failure.what());

@@ -81,6 +81,16 @@ void CheckLayout(const TSprite& document, const std::vector<uint8_t>& bytes) {
   }
   FUZZ_CHECK(kTarget, static_cast<int64_t>(bytes.size()) == next, "file length");
 }
+// The document `after` a round trip (`how`) holds what `before` held.
+void CheckSameFrames(const TSprite& before, const TSprite& after, const std::string& how) {
+  FUZZ_CHECK(kTarget, after.Width == before.Width && after.Height == before.Height,
+             "the frame size changed after " + how);
+  FUZZ_CHECK(kTarget, after.Frames.size() == before.Frames.size(),
+             "the frame count changed after " + how);
+  for (std::size_t i = 0; i < before.Frames.size(); ++i)
+    FUZZ_CHECK(kTarget, *after.Frames[i] == *before.Frames[i],
+               "frame " + std::to_string(i) + " differs after " + how);
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -95,12 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   TSprite reread;
   FUZZ_CHECK(kTarget, Load(saved, reread), "the saved file cannot be loaded");
-  FUZZ_CHECK(kTarget, reread.Width == loaded.Width && reread.Height == loaded.Height,
-             "the frame size changed");
-  FUZZ_CHECK(kTarget, reread.Frames.size() == loaded.Frames.size(), "the frame count changed");
-  for (std::size_t i = 0; i < loaded.Frames.size(); ++i)
-    FUZZ_CHECK(kTarget, *reread.Frames[i] == *loaded.Frames[i],
-               "frame " + std::to_string(i) + " differs after saving and loading again");
+  CheckSameFrames(loaded, reread, "saving and loading again");
   FUZZ_CHECK(kTarget, SpriteBytes(reread) == saved, "saving the re-read document gave other bytes");
 
   const std::vector<uint8_t> compressed = BuildCompressedShpBytes(WriterViewOf(loaded));
@@ -108,12 +113,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
              "the compressed file is longer than the raw one");
   TSprite fromCompressed;
   FUZZ_CHECK(kTarget, Load(compressed, fromCompressed), "the compressed file cannot be loaded");
-  FUZZ_CHECK(kTarget,
-             fromCompressed.Width == loaded.Width && fromCompressed.Height == loaded.Height &&
-                 fromCompressed.Frames.size() == loaded.Frames.size(),
-             "the compressed file changed the frame size or count");
-  for (std::size_t i = 0; i < loaded.Frames.size(); ++i)
-    FUZZ_CHECK(kTarget, *fromCompressed.Frames[i] == *loaded.Frames[i],
-               "frame " + std::to_string(i) + " differs after the compressed round trip");
+  CheckSameFrames(loaded, fromCompressed, "the compressed round trip");
   return 0;
 }

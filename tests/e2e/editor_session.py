@@ -185,8 +185,10 @@ class Session:
             raise Failure(f"the editor ended unexpectedly with status {self.editor.returncode}")
 
     def wait_editor_exit(self, check=None):
+        """Waits for the editor to end; anything but status 0 fails the session."""
         wait_until(lambda: self.editor.poll() is not None, "the editor to end", check=check)
-        return self.editor.returncode
+        if self.editor.returncode != 0:
+            raise Failure(f"the editor ended with status {self.editor.returncode}")
 
     def tool(self, *args, ok_codes=(0,)):
         result = subprocess.run(args, env=self.env, stdout=subprocess.PIPE,
@@ -392,17 +394,21 @@ def sprite_changes(s, before, after):
     return changes
 
 
+def exit_without_question(s, main, after):
+    """File > Exit when nothing is unsaved (`after` says what came last): no question may come,
+    and the editor ends with status 0."""
+    def no_question():
+        if s.visible_windows("^Confirm$"):
+            raise Failure(f"exiting after {after} asked about unsaved changes")
+
+    s.open_menu(main.id, "f", "x")
+    s.wait_editor_exit(check=no_question)
+
+
 def exit_after_save_and_compare(s, main, name, expected):
     """File > Exit right after a save: no question may come, the editor ends with status 0, and
     the saved file `name` beside the demo differs from the demo exactly at `expected`."""
-    def no_question():
-        if s.visible_windows("^Confirm$"):
-            raise Failure("exiting after the save asked about unsaved changes")
-
-    s.open_menu(main.id, "f", "x")
-    status = s.wait_editor_exit(check=no_question)
-    if status != 0:
-        raise Failure(f"the editor ended with status {status}")
+    exit_without_question(s, main, "the save")
     saved = os.path.join(s.folder, name)
     if not os.path.exists(saved):
         raise Failure(f"Save As wrote no {name} beside the demo sprite")
@@ -561,14 +567,7 @@ def frame_management(s):
         raise Failure("Ctrl+S showed the save dialog")
     s.shot("saved")
 
-    def no_question():
-        if s.visible_windows("^Confirm$"):
-            raise Failure("exiting after Ctrl+S asked about unsaved changes")
-
-    s.open_menu(main.id, "f", "x")
-    status = s.wait_editor_exit(check=no_question)
-    if status != 0:
-        raise Failure(f"the editor ended with status {status}")
+    exit_without_question(s, main, "Ctrl+S")
 
     d, sh = demo_frames[:4], demo_frames[4:]
     order = [d[0], second, first, first, d[2], d[3], sh[0], blank, blank, blank, sh[2], sh[3]]
@@ -596,9 +595,7 @@ def start_with_file(s):
     s.key(dialog, "Escape")
     box = s.wait_window("^Error$")
     s.key(box, "Return")
-    status = s.wait_editor_exit()
-    if status != 0:
-        raise Failure(f"the editor ended with status {status}")
+    s.wait_editor_exit()
 
     # Relative to the folder it is started in, as a shell user types it.
     s.start_editor(os.path.join("editor", "demo.shp"))
@@ -609,9 +606,7 @@ def start_with_file(s):
     s.open_menu(main.id, "f", "x")
     box = s.wait_window("^Confirm$")
     s.key(box, "Return")
-    status = s.wait_editor_exit()
-    if status != 0:
-        raise Failure(f"the editor ended with status {status}")
+    s.wait_editor_exit()
 
 
 def cancel_first_open(s):
@@ -632,9 +627,7 @@ def cancel_first_open(s):
     box = s.wait_window("^Error$", check=alive_and_hidden)
     s.shot("error-box")
     s.key(box, "Return")
-    status = s.wait_editor_exit(check=never_shown)
-    if status != 0:
-        raise Failure(f"the editor ended with status {status}")
+    s.wait_editor_exit(check=never_shown)
 
 
 def exit_confirm(s):
@@ -656,9 +649,7 @@ def exit_confirm(s):
     s.open_menu(main.id, "f", "x")
     box = s.wait_window("^Confirm$")
     s.key(box, "Return")  # Yes is the default button
-    status = s.wait_editor_exit()
-    if status != 0:
-        raise Failure(f"the editor ended with status {status}")
+    s.wait_editor_exit()
     if open(os.path.join(s.folder, "demo.shp"), "rb").read() != original:
         raise Failure("exiting without saving changed demo.shp")
     extra = set(os.listdir(s.folder)) - {"shp-editor", "demo.shp", "palettes.pal",
@@ -759,14 +750,7 @@ def palette_file_and_view(s):
     wait_until(remap_shown, "the remap indices to show as a red ramp", check=s.editor_alive)
     s.shot("remap-red")
 
-    def no_question():
-        if s.visible_windows("^Confirm$"):
-            raise Failure("exiting after display changes only asked about unsaved changes")
-
-    s.open_menu(main.id, "f", "x")
-    status = s.wait_editor_exit(check=no_question)
-    if status != 0:
-        raise Failure(f"the editor ended with status {status}")
+    exit_without_question(s, main, "display changes only")
 
 
 def recovery_copies(s):
@@ -853,9 +837,7 @@ def recover_declined(s):
     s.key(dialog, "Escape")
     error = s.wait_window("^Error$")
     s.key(error, "Return")
-    status = s.wait_editor_exit()
-    if status != 0:
-        raise Failure(f"the editor ended with status {status}")
+    s.wait_editor_exit()
     no_copies_left(s, "ending the editor")
 
 

@@ -35,6 +35,7 @@
 #include "app/window/EditorFormUnit.h"
 #include "document/SpriteFile.h"
 #include "shp/Canvas.h"
+#include "shp/ShpWriter.h"
 #include "tests/app/support/ScriptedPlatform.h"
 #include "tests/support/ShpFixture.h"
 #include "tests/support/TempDir.h"
@@ -60,9 +61,11 @@ inline TColor TestGrey(int i) {
   return RGBColour((i * 53) & 0xFF, (i * 53) & 0xFF, (i * 53 + 1) & 0xFF);
 }
 
-// Collects the regions the frame view is asked to repaint.
+// Collects the regions a widget is asked to repaint, and counts its paints.
 class TPaintRecorder : public QObject {
  public:
+  TPaintRecorder() = default;
+  explicit TPaintRecorder(QWidget* widget) { widget->installEventFilter(this); }
   QRegion Painted;
   int Paints = 0;
   bool eventFilter(QObject*, QEvent* event) override {
@@ -247,9 +250,6 @@ class TEditorWindow {
     QTest::keyClick(target ? target : &Editor, Qt::Key_Z, Qt::ControlModifier);
   }
 
-  // What the view shows now.
-  QImage Screen() { return Editor.imgEdit->grab().toImage(); }
-
  private:
   void Send(QEvent::Type type, QPoint p, Qt::MouseButton b) {
     if (type == QEvent::MouseButtonPress) held_ |= b;
@@ -260,6 +260,11 @@ class TEditorWindow {
   }
   Qt::MouseButtons held_;
 };
+
+// The bytes Save As writes for the window's document now.
+inline std::vector<uint8_t> DocumentBytes(const TSHPEditor& editor) {
+  return BuildShpBytes(WriterViewOf(editor.FrameWidth, editor.FrameHeight, editor.Frames));
+}
 
 // Everything a failed load must leave as it was.
 struct TDocumentSnapshot {

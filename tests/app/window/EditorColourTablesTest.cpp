@@ -12,21 +12,6 @@
 #include "tests/palette/PaletteFixtures.h"
 
 namespace {
-// Counts the paint events a widget receives, to tell a repaint done at once from none at all.
-class TPaintCounter : public QObject {
- public:
-  explicit TPaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-  int Count = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++Count;
-    return false;
-  }
-};
-
-QRgb PixelOf(TColor c) { return qRgb(RedOf(c), GreenOf(c), BlueOf(c)); }
-
 class ColourTablesWindow : public ::testing::Test {
  protected:
   void ShowWindow() {
@@ -64,15 +49,15 @@ TEST_F(ColourTablesWindow, BundlePaletteRepaintsGridAndViewAtOnceButNotTheSwatch
   editor.SetActiveColour(false, 40);
   QCoreApplication::processEvents();
 
-  TPaintCounter gridPaints(editor.cnvPalette), viewPaints(editor.imgEdit);
+  TPaintRecorder gridPaints(editor.cnvPalette), viewPaints(editor.imgEdit);
   editor.LoadBundlePalette(QString::fromStdString(bundle), 1);
-  EXPECT_GE(gridPaints.Count, 1);
-  EXPECT_GE(viewPaints.Count, 1);
+  EXPECT_GE(gridPaints.Paints, 1);
+  EXPECT_GE(viewPaints.Paints, 1);
   EXPECT_TRUE(HoldsBundlePalette(editor, 1));
   EXPECT_EQ(editor.pnlColourLeft->Colour(), BundleColour(0, 5));
   EXPECT_EQ(editor.pnlColourRight->Colour(), BundleColour(0, 40));
   const QImage grid = editor.cnvPalette->grab().toImage();
-  EXPECT_EQ(grid.pixel(5, 55), PixelOf(BundleColour(1, 5)));  // column 0, row 5
+  EXPECT_EQ(grid.pixel(5, 55), TEditorWindow::Rgb(BundleColour(1, 5)));  // column 0, row 5
 }
 
 TEST_F(ColourTablesWindow, FailedReadKeepsTablesAndScreen) {
@@ -85,7 +70,7 @@ TEST_F(ColourTablesWindow, FailedReadKeepsTablesAndScreen) {
       {dir.File("missing.dat"), 0}, {bundle, -1}, {bundle, 2}, {bundle, 5592406}};
   for (const auto& [file, position] : failures) {
     SCOPED_TRACE(file + " at " + std::to_string(position));
-    TPaintCounter gridPaints(editor.cnvPalette), viewPaints(editor.imgEdit);
+    TPaintRecorder gridPaints(editor.cnvPalette), viewPaints(editor.imgEdit);
     try {
       editor.LoadBundlePalette(QString::fromStdString(file), position);
       ADD_FAILURE() << "no error raised";
@@ -93,8 +78,8 @@ TEST_F(ColourTablesWindow, FailedReadKeepsTablesAndScreen) {
       EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
     }
     EXPECT_TRUE(HoldsBundlePalette(editor, 1));
-    EXPECT_EQ(gridPaints.Count, 0);
-    EXPECT_EQ(viewPaints.Count, 0);
+    EXPECT_EQ(gridPaints.Paints, 0);
+    EXPECT_EQ(viewPaints.Paints, 0);
   }
 }
 

@@ -83,7 +83,7 @@ TEST_P(BrushStampThroughPointer, PaintsTheStampJournalsEachPixelAndShowsIt) {
   }
   EXPECT_EQ(journalled, c.Expected);
 
-  const QImage screen = w.Screen();
+  const QImage screen = w.Grab();
   for (int x = 0; x < 10; ++x)
     for (int y = 0; y < 8; ++y)
       EXPECT_EQ(w.CellColour(screen, x, y), TestColour(c.Expected.count({x, y}) ? 16 : 0))
@@ -249,7 +249,7 @@ TEST(DrawingTools, FillDoesNotPassADiagonalContact) {
   ASSERT_EQ(w.Editor.UndoList.size(), 1u);
   EXPECT_EQ(CellsOfRecord(w.Editor.UndoList[0], w.Canvas()), Block(0, 1, 0, 1));
   EXPECT_EQ(w.Editor.UndoList[0].OldColour, 0);
-  const QImage screen = w.Screen();
+  const QImage screen = w.Grab();
   EXPECT_EQ(w.CellColour(screen, 0, 0), TestColour(16));
   EXPECT_EQ(w.CellColour(screen, 3, 3), TestColour(0));
 }
@@ -331,13 +331,13 @@ TEST(DrawingTools, IndexZeroInAShadowFrameShowsThePairedGrey) {
   w.Editor.SetActiveColour(true, 0);
 
   w.Click(w.Cell(2, 3));
-  QImage screen = w.Screen();
+  QImage screen = w.Grab();
   EXPECT_EQ(w.CellColour(screen, 2, 3), TestGrey(40 + 2 + 30));
   EXPECT_EQ(w.CellColour(screen, 1, 3), TestColour(5));
 
   w.Editor.btnFillClick();
   w.Click(w.Cell(0, 0));
-  screen = w.Screen();
+  screen = w.Grab();
   for (int x = 0; x < 6; ++x)
     for (int y = 0; y < 4; ++y)
       EXPECT_EQ(w.CellColour(screen, x, y), TestGrey(40 + x + 10 * y)) << x << "," << y;

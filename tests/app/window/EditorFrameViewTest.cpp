@@ -258,8 +258,7 @@ TEST(FrameView, AnotherPaletteShowsInTheViewAndKeepsTheJournal) {
   for (int x = 0; x < 4; ++x)
     for (int y = 0; y < 3; ++y) {
       const TColor expected = shadow[x][y] == 1 ? BundleColour(1, 1) : BundleGrey(1, picture[x][y]);
-      EXPECT_EQ(screen.pixel(x, y), qRgb(RedOf(expected), GreenOf(expected), BlueOf(expected)))
-          << x << "," << y;
+      EXPECT_EQ(screen.pixel(x, y), TEditorWindow::Rgb(expected)) << x << "," << y;
     }
   EXPECT_EQ(w->UndoList.size(), 1u);
 }

@@ -8,20 +8,14 @@
 
 #include "app/Controls.h"
 #include "app/window/EditorFormUnit.h"
+#include "tests/app/support/EditorWindow.h"
 #include "tests/app/support/ScriptedPlatform.h"
 
 namespace {
 const QRgb kYellow = qRgb(255, 255, 0);
 
-// Index i shows as (i, 255 - i, 37i): all different, none of them yellow.
-TColor TestColour(int i) {
-  return RGBColour(static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i),
-                   static_cast<uint8_t>(i * 37));
-}
-QRgb Pixel(int i) {
-  const TColor c = TestColour(i);
-  return qRgb(RedOf(c), GreenOf(c), BlueOf(c));
-}
+// Index i shows as TestColour(i): all different, none of them yellow.
+QRgb Pixel(int i) { return TEditorWindow::Rgb(TestColour(i)); }
 
 // QTest takes the point (0, 0) to mean the widget's centre, so the corner is released by hand.
 void ReleaseAtOrigin(QWidget* widget, Qt::MouseButton button) {

@@ -22,12 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<uint8_t> DocumentBytes(const TSHPEditor& editor) {
-  TShpDocumentView view{editor.FrameWidth, editor.FrameHeight, {}};
-  for (const auto& frame : editor.Frames) view.Frames.push_back(frame.get());
-  return BuildShpBytes(view);
-}
-
 std::vector<uint8_t> FileBytes(const QString& path) {
   return TTempDir::Read(QFile::encodeName(path).toStdString());
 }

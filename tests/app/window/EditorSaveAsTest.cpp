@@ -27,15 +27,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TPaintCounter : public QObject {
- public:
-  int Paints = 0;
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++Paints;
-    return false;
-  }
-};
-
 class EditorSaveAs : public ::testing::Test {
  protected:
   // Two 12 x 10 frames, frame 0 on screen with a few pixels painted through the tools, so the
@@ -53,14 +44,8 @@ class EditorSaveAs : public ::testing::Test {
     editor.SaveDialog1.FileName = QStringLiteral("earlier.shp");
   }
 
-  std::vector<uint8_t> ExpectedBytes() const {
-    return BuildShpBytes(WriterViewOf(editor.FrameWidth, editor.FrameHeight, editor.Frames));
-  }
-  std::vector<T_SHP_Canvas> Pixels() const {
-    std::vector<T_SHP_Canvas> pixels;
-    for (const auto& frame : editor.Frames) pixels.push_back(*frame);
-    return pixels;
-  }
+  std::vector<uint8_t> ExpectedBytes() const { return DocumentBytes(editor); }
+  std::vector<T_SHP_Canvas> Pixels() const { return TDocumentSnapshot(editor).Pixels; }
   void SaveAs(const std::string& path) {
     platform.FileDialogAnswers.push_back(QString::fromStdString(path));
     editor.SaveAs1->trigger();
@@ -86,8 +71,7 @@ class EditorSaveAs : public ::testing::Test {
 TEST_F(EditorSaveAs, SavedDocumentCountsAsSavedAndTheJournalStartsAfresh) {
   editor.show();
   QCoreApplication::processEvents();
-  TPaintCounter counter;
-  editor.imgEdit->installEventFilter(&counter);
+  TPaintRecorder counter(editor.imgEdit);
   const std::vector<T_SHP_Canvas> before = Pixels();
 
   SaveAs(folder.File("saved.shp"));

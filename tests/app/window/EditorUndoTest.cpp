@@ -32,7 +32,7 @@ TEST_P(UndoAtZoom, RevertsOnePixelAndRedrawsItsCell) {
   EXPECT_TRUE(w.Editor.Modified);
   const int z = GetParam();
   EXPECT_EQ(w.Repainted(), QRegion(QRect(3 * z, 2 * z, z, z)));
-  EXPECT_EQ(w.CellColour(w.Screen(), 3, 2), TestColour(5));
+  EXPECT_EQ(w.CellColour(w.Grab(), 3, 2), TestColour(5));
   // Undoing the only change does not make the document unchanged: closing still asks.
   EXPECT_FALSE(w.Editor.FormCloseQuery());
   EXPECT_EQ(w.Platform.Confirmations.size(), 1);
@@ -47,11 +47,11 @@ TEST_P(UndoAtZoom, RevertingIndexZeroInAShadowFrameShowsThePairedGrey) {
   ASSERT_TRUE(w.Editor.ShadowMode);
   w.Editor.SetActiveColour(true, 16);
   w.Click(w.Cell(2, 1));
-  ASSERT_EQ(w.CellColour(w.Screen(), 2, 1), TestColour(16));
+  ASSERT_EQ(w.CellColour(w.Grab(), 2, 1), TestColour(16));
 
   w.CtrlZ();
   EXPECT_EQ(w.At(2, 1), 0);
-  EXPECT_EQ(w.CellColour(w.Screen(), 2, 1), TestGrey(100 + 2 + 6));
+  EXPECT_EQ(w.CellColour(w.Grab(), 2, 1), TestGrey(100 + 2 + 6));
 }
 
 INSTANTIATE_TEST_SUITE_P(Zooms, UndoAtZoom, ::testing::Values(1, 4));
@@ -112,7 +112,7 @@ TEST(Undo, RevertsAWholeFillAtOnce) {
     for (int y = 0; y < 6; ++y) EXPECT_EQ(w.At(x, y), 5) << x << "," << y;
   EXPECT_EQ(w.At(6, 1), 16);
   EXPECT_EQ(w.Repainted(), QRegion(QRect(0, 0, 16, 24)));
-  EXPECT_EQ(w.CellColour(w.Screen(), 2, 3), TestColour(5));
+  EXPECT_EQ(w.CellColour(w.Grab(), 2, 3), TestColour(5));
   w.CtrlZ();
   EXPECT_EQ(w.At(6, 1), 5);
   EXPECT_TRUE(w.Editor.UndoList.empty());
@@ -187,7 +187,7 @@ TEST(Undo, DoesNothingAfterAZoomStep) {
   EXPECT_TRUE(w.Editor.UndoList.empty());
   w.CtrlZ();
   EXPECT_EQ(w.At(2, 2), 16);
-  EXPECT_EQ(w.CellColour(w.Screen(), 2, 2), TestColour(16));
+  EXPECT_EQ(w.CellColour(w.Grab(), 2, 2), TestColour(16));
 }
 
 TEST(Undo, DoesNothingAfterAFrameStep) {
@@ -296,7 +296,7 @@ TEST_P(RedoBy, TakesAFillAgainAsOneStep) {
     for (int y = 0; y < 6; ++y) EXPECT_EQ(w.At(x, y), x < 4 ? 16 : x == 4 ? 9 : 5) << x << "," << y;
   EXPECT_TRUE(w.Editor.Modified);
   EXPECT_EQ(w.Repainted(), QRegion(QRect(0, 0, 16, 24)));
-  EXPECT_EQ(w.CellColour(w.Screen(), 2, 3), TestColour(16));
+  EXPECT_EQ(w.CellColour(w.Grab(), 2, 3), TestColour(16));
   EXPECT_TRUE(w.Editor.RedoList.empty());
 
   w.CtrlZ();
@@ -324,7 +324,7 @@ TEST_P(RedoBy, TakesBrushPixelsAgainOneAtATime) {
   EXPECT_EQ(w.Repainted(), QRegion(QRect(2, 2, 1, 1)));
   AskForRedo(w, GetParam());
   EXPECT_EQ(w.At(2, 2), 3);
-  EXPECT_EQ(w.CellColour(w.Screen(), 2, 2), TestColour(3));
+  EXPECT_EQ(w.CellColour(w.Grab(), 2, 2), TestColour(3));
   // Nothing is left to redo: another Redo changes nothing.
   AskForRedo(w, GetParam());
   EXPECT_EQ(w.At(1, 1), 16);
@@ -349,10 +349,10 @@ TEST(Redo, IndexZeroInAShadowFrameShowsThePairedGrey) {
   w.Editor.btnFillClick();
   w.Click(w.Cell(2, 1), Qt::RightButton);
   w.CtrlZ();
-  ASSERT_EQ(w.CellColour(w.Screen(), 2, 1), TestColour(1));
+  ASSERT_EQ(w.CellColour(w.Grab(), 2, 1), TestColour(1));
 
   AskForRedo(w, TRedoBy::CtrlY);
-  const QImage screen = w.Screen();
+  const QImage screen = w.Grab();
   for (int x = 0; x < 6; ++x)
     for (int y = 0; y < 4; ++y)
       EXPECT_EQ(w.CellColour(screen, x, y), TestGrey(100 + x + 6 * y)) << x << "," << y;
