@@ -5,6 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "base/Quoted.h"
 #include "shp/Errors.h"
 #include "shp/SafeReplace.h"
 #include "shp/ShpLayout.h"
@@ -20,12 +21,12 @@ bool Fits16(int32_t value) {
 
 }  // namespace
 
-TShpLayout PlanShpLayout(int32_t width, int32_t height, std::vector<TRect> boxes) {
+void CheckShpStorable(std::size_t frameCount, int32_t width, int32_t height) {
   // The fields are 16 bits wide: larger values would be written cut down and read back as a
   // different sprite, so such a document is refused rather than stored wrongly.
-  if (boxes.size() > static_cast<std::size_t>(kShpFieldLimit)) {
+  if (frameCount > static_cast<std::size_t>(kShpFieldLimit)) {
     std::ostringstream why;
-    why << "the sprite has " << boxes.size() << " frames; an SHP (TS) file holds at most "
+    why << "the sprite has " << frameCount << " frames; an SHP (TS) file holds at most "
         << kShpFieldLimit << ".";
     throw ERangeError(why.str());
   }
@@ -36,16 +37,35 @@ TShpLayout PlanShpLayout(int32_t width, int32_t height, std::vector<TRect> boxes
         << kShpFieldLimit << ".";
     throw ERangeError(why.str());
   }
+}
 
-  const std::size_t n = boxes.size();
-  uint64_t size = ShpImageHeaderAt(n);
-  for (const TRect& box : boxes) size += static_cast<uint64_t>(box.Width()) * box.Height();
+void CheckShpFileSize(uint64_t size) {
   if (size > kShpMaxFileSize) {
     std::ostringstream why;
     why << "the file would be " << size << " bytes long, and an SHP (TS) file cannot address more "
         << "than " << kShpMaxFileSize << " bytes.";
     throw ERangeError(why.str());
   }
+}
+
+std::vector<TRect> ContentBoxes(const TShpDocumentView& document) {
+  std::vector<TRect> boxes;
+  boxes.reserve(document.Frames.size());
+  for (const T_SHP_Canvas* frame : document.Frames)
+    boxes.push_back(frame ? ContentBounds(*frame, document.Width, document.Height) : TRect{});
+  return boxes;
+}
+
+ERangeError CannotSave(const std::string& path, const ERangeError& refusal) {
+  return ERangeError("Cannot save " + Quoted(path) + ": " + refusal.what());
+}
+
+TShpLayout PlanShpLayout(int32_t width, int32_t height, std::vector<TRect> boxes) {
+  CheckShpStorable(boxes.size(), width, height);
+  const std::size_t n = boxes.size();
+  uint64_t size = ShpImageHeaderAt(n);
+  for (const TRect& box : boxes) size += static_cast<uint64_t>(box.Width()) * box.Height();
+  CheckShpFileSize(size);
 
   TShpLayout layout;
   layout.FileSize = size;
@@ -65,11 +85,7 @@ TShpLayout PlanShpLayout(int32_t width, int32_t height, std::vector<TRect> boxes
 }
 
 TShpLayout PlanShpLayout(const TShpDocumentView& document) {
-  std::vector<TRect> boxes;
-  boxes.reserve(document.Frames.size());
-  for (const T_SHP_Canvas* frame : document.Frames)
-    boxes.push_back(frame ? ContentBounds(*frame, document.Width, document.Height) : TRect{});
-  return PlanShpLayout(document.Width, document.Height, std::move(boxes));
+  return PlanShpLayout(document.Width, document.Height, ContentBoxes(document));
 }
 
 void EmitShpBytes(const TShpLayout& layout, const TShpDocumentView& document,
@@ -117,7 +133,7 @@ void SaveShpFile(const std::string& path, const TShpDocumentView& document) {
   try {
     layout = PlanShpLayout(document);
   } catch (const ERangeError& refusal) {
-    throw ERangeError("Cannot save \"" + path + "\": " + refusal.what());
+    throw CannotSave(path, refusal);
   }
   ReplaceFileSafely(path, [&](const TByteSink& write) { EmitShpBytes(layout, document, write); });
 }
