@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "base/Quoted.h"
+#include "shp/ByteTranspose.h"
 #include "shp/Errors.h"
 #include "shp/SafeReplace.h"
 #include "shp/ShpLayout.h"
@@ -95,7 +96,7 @@ void EmitShpBytes(const TShpLayout& layout, const TShpDocumentView& document,
   sink(layout.Headers.data(), layout.Headers.size());
 
   // The canvas keeps columns contiguous while the file wants rows, so a band of whole rows is
-  // gathered column by column into the buffer (each column read in one run) and sent at once.
+  // turned from columns into rows in the buffer and sent at once.
   std::vector<uint8_t> band;
   for (std::size_t i = 0; i < layout.Boxes.size(); ++i) {
     const TRect& box = layout.Boxes[i];
@@ -109,10 +110,8 @@ void EmitShpBytes(const TShpLayout& layout, const TShpDocumentView& document,
     for (int top = box.Top; top < box.Bottom; top += bandRows) {
       const int rows = std::min(bandRows, box.Bottom - top);
       band.resize(cx * static_cast<std::size_t>(rows));
-      for (std::size_t c = 0; c < cx; ++c) {
-        const uint8_t* column = (*frame)[box.Left + static_cast<int>(c)] + top;
-        for (int r = 0; r < rows; ++r) band[static_cast<std::size_t>(r) * cx + c] = column[r];
-      }
+      TransposeBytes((*frame)[box.Left] + top, frame->Height(), band.data(),
+                     static_cast<std::ptrdiff_t>(cx), box.Width(), rows);
       sink(band.data(), band.size());
     }
   }
