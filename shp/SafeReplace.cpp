@@ -107,19 +107,6 @@ bool MatchIdentity(const TTemporaryFile& temp, const struct stat& old) {
          flistxattr(temp.File.Get(), nullptr, 0) <= 0;
 }
 
-void WriteAll(const std::string& path, int fd, const uint8_t* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = write(fd, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      Fail(path, errno);
-    }
-    if (written == 0) Fail(path, EIO);
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-}
-
 // Writes size bytes at offset; 0 or the system's reason. reached follows the end of what has been
 // written, so a failure part way tells how far the file was changed.
 int WriteAllAt(int fd, const uint8_t* data, std::size_t size, off_t offset, off_t& reached) {
@@ -165,8 +152,10 @@ void FlushFolder(const fs::path& target) {
 
 void ReplaceByRename(const std::string& path, const fs::path& target, TTemporaryFile& temp,
                      const std::function<void(const TByteSink&)>& produce) {
-  produce(
-      [&](const uint8_t* data, std::size_t size) { WriteAll(path, temp.File.Get(), data, size); });
+  off_t end = 0;  // the new file is written from its start, one piece after the other
+  produce([&](const uint8_t* data, std::size_t size) {
+    if (const int error = WriteAllAt(temp.File.Get(), data, size, end, end)) Fail(path, error);
+  });
   if (fsync(temp.File.Get()) != 0) Fail(path, errno);
   // Closed here rather than by the holder, so that a failing close is reported.
   if (temp.File.Close() != 0) Fail(path, errno);
