@@ -102,8 +102,7 @@ void EmitShpBytes(const TShpLayout& layout, const TShpDocumentView& document,
     const TRect& box = layout.Boxes[i];
     if (box.IsEmpty()) continue;
     const T_SHP_Canvas* frame = document.Frames[i];
-    if (!frame || box.Left < 0 || box.Top < 0 || box.Right > frame->Width() ||
-        box.Bottom > frame->Height())
+    if (!frame || !frame->Holds(box))
       throw std::logic_error("a frame's box lies outside its canvas");
     const auto cx = static_cast<std::size_t>(box.Width());
     const int bandRows = static_cast<int>(std::max<std::size_t>(1, kChunkBytes / cx));
