@@ -4,53 +4,9 @@
 #include <cstddef>
 #include <cstring>
 
+#include "shp/ByteRuns.h"
+
 namespace {
-
-constexpr uint64_t kEveryByte = 0x0101010101010101ull;
-
-uint64_t Word(const uint8_t* p) {
-  uint64_t w;
-  std::memcpy(&w, p, sizeof w);
-  return w;
-}
-
-// How many bytes ahead of a long scan are asked for early. The processor fetches ahead of a scan
-// by itself only within a page, and a column of a tall frame is a page or more: without this,
-// every column of a large fill would begin by waiting for main memory.
-constexpr std::size_t kFetchAhead = 512;
-
-// How many of the bytes p[0], p[1], ... p[n - 1] hold `value` before the first that does not.
-// Most of a fill's time goes into finding where runs end, so whole words are compared at once,
-// four at a time while they all match.
-std::size_t RunForward(const uint8_t* p, std::size_t n, uint8_t value) {
-  const uint64_t all = kEveryByte * value;
-  std::size_t i = 0;
-  for (; i + 32 <= n; i += 32) {
-    if (i % 64 == 0) __builtin_prefetch(p + i + kFetchAhead);
-    if (((Word(p + i) ^ all) | (Word(p + i + 8) ^ all) | (Word(p + i + 16) ^ all) |
-         (Word(p + i + 24) ^ all)) != 0)
-      break;
-  }
-  for (; i + 8 <= n; i += 8)
-    if (Word(p + i) != all) break;
-  while (i < n && p[i] == value) ++i;
-  return i;
-}
-
-// How many of the bytes p[-1], p[-2], ... p[-n] hold `value` before the first that does not.
-std::size_t RunBackward(const uint8_t* p, std::size_t n, uint8_t value) {
-  const uint64_t all = kEveryByte * value;
-  std::size_t i = 0;
-  for (; i + 32 <= n; i += 32) {
-    const uint8_t* q = p - i - 32;
-    if (((Word(q) ^ all) | (Word(q + 8) ^ all) | (Word(q + 16) ^ all) | (Word(q + 24) ^ all)) != 0)
-      break;
-  }
-  for (; i + 8 <= n; i += 8)
-    if (Word(p - i - 8) != all) break;
-  while (i < n && p[-1 - static_cast<std::ptrdiff_t>(i)] == value) ++i;
-  return i;
-}
 
 // Rows Top..Last of column X held the region's index when they were noted: part of one run,
 // which the walk grows to its full length when it comes to it. They were noted beside the run

@@ -13,6 +13,10 @@ namespace {
 
 int32_t CountOf(const TFrameList& frames) { return static_cast<int32_t>(frames.size()); }
 
+bool IsFrameOf(const TFrameList& frames, int32_t current) {
+  return current >= 0 && current < CountOf(frames);
+}
+
 // Where the current frame stands: with pairs, its place in its half and which half; without,
 // its place in the list.
 struct TPlace {
@@ -23,7 +27,7 @@ struct TPlace {
 };
 
 TPlace PlaceOf(const TFrameList& frames, int32_t current) {
-  if (current < 0 || current >= CountOf(frames))
+  if (!IsFrameOf(frames, current))
     throw std::out_of_range("frame " + std::to_string(current) + " is not a frame of the sprite");
   TPlace place;
   place.Paired = HasShadowPairs(frames);
@@ -40,6 +44,19 @@ TPlace PlaceOf(const TFrameList& frames, int32_t current) {
 // The frame at `index` of the half the current frame is in, in a paired list of `half` pairs.
 int32_t OnSide(const TPlace& place, int32_t half, int32_t index) {
   return place.Shadow ? half + index : index;
+}
+
+// What can be done to the frame at `place`; finding the place reads the second half of the
+// frames, so each public call finds it once and asks these.
+bool CanDelete(const TFrameList& frames, const TPlace& place) {
+  return place.Paired ? frames.size() > 2 : frames.size() > 1;
+}
+
+bool CanMoveEarlier(const TPlace& place) { return place.Index > 0; }
+
+bool CanMoveLater(const TFrameList& frames, const TPlace& place) {
+  const int32_t last = place.Paired ? place.Half - 1 : CountOf(frames) - 1;
+  return place.Index < last;
 }
 
 using TNewFrame = std::pair<int32_t, std::unique_ptr<T_SHP_Canvas>>;
@@ -80,20 +97,21 @@ TFrameTarget TargetOf(const TFrameList& frames, int32_t current) {
 }
 
 bool CanDeleteFrame(const TFrameList& frames, int32_t current) {
-  if (current < 0 || current >= CountOf(frames)) return false;
-  return TargetOf(frames, current).IsPair() ? frames.size() > 2 : frames.size() > 1;
+  return PossibleFrameActions(frames, current).Delete;
 }
 
 bool CanMoveFrameEarlier(const TFrameList& frames, int32_t current) {
-  if (current < 0 || current >= CountOf(frames)) return false;
-  return PlaceOf(frames, current).Index > 0;
+  return PossibleFrameActions(frames, current).MoveEarlier;
 }
 
 bool CanMoveFrameLater(const TFrameList& frames, int32_t current) {
-  if (current < 0 || current >= CountOf(frames)) return false;
+  return PossibleFrameActions(frames, current).MoveLater;
+}
+
+TFrameActions PossibleFrameActions(const TFrameList& frames, int32_t current) {
+  if (!IsFrameOf(frames, current)) return {};
   const TPlace place = PlaceOf(frames, current);
-  const int32_t last = place.Paired ? place.Half - 1 : CountOf(frames) - 1;
-  return place.Index < last;
+  return {CanDelete(frames, place), CanMoveEarlier(place), CanMoveLater(frames, place)};
 }
 
 int32_t InsertBlankFrame(TFrameList& frames, int32_t current, int width, int height) {
@@ -133,8 +151,9 @@ int32_t DuplicateFrame(TFrameList& frames, int32_t current) {
 }
 
 int32_t DeleteFrame(TFrameList& frames, int32_t current) {
-  if (!CanDeleteFrame(frames, current)) return current;
+  if (!IsFrameOf(frames, current)) return current;
   const TPlace place = PlaceOf(frames, current);
+  if (!CanDelete(frames, place)) return current;
   if (!place.Paired) {
     frames.erase(frames.begin() + current);
     return std::min(current, CountOf(frames) - 1);
@@ -146,8 +165,9 @@ int32_t DeleteFrame(TFrameList& frames, int32_t current) {
 }
 
 int32_t MoveFrameEarlier(TFrameList& frames, int32_t current) {
-  if (!CanMoveFrameEarlier(frames, current)) return current;
+  if (!IsFrameOf(frames, current)) return current;
   const TPlace place = PlaceOf(frames, current);
+  if (!CanMoveEarlier(place)) return current;
   std::swap(frames[place.Index], frames[place.Index - 1]);
   if (place.Paired)
     std::swap(frames[place.Half + place.Index], frames[place.Half + place.Index - 1]);
@@ -155,8 +175,9 @@ int32_t MoveFrameEarlier(TFrameList& frames, int32_t current) {
 }
 
 int32_t MoveFrameLater(TFrameList& frames, int32_t current) {
-  if (!CanMoveFrameLater(frames, current)) return current;
+  if (!IsFrameOf(frames, current)) return current;
   const TPlace place = PlaceOf(frames, current);
+  if (!CanMoveLater(frames, place)) return current;
   std::swap(frames[place.Index], frames[place.Index + 1]);
   if (place.Paired)
     std::swap(frames[place.Half + place.Index], frames[place.Half + place.Index + 1]);

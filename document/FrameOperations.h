@@ -38,6 +38,15 @@ bool CanDeleteFrame(const TFrameList& frames, int32_t current);  // something wo
 bool CanMoveFrameEarlier(const TFrameList& frames, int32_t current);
 bool CanMoveFrameLater(const TFrameList& frames, int32_t current);
 
+// The three answers at once, for a menu that offers all three: the shadow pairs are looked for
+// only once. All false when `current` is not a frame of the list.
+struct TFrameActions {
+  bool Delete = false;
+  bool MoveEarlier = false;
+  bool MoveLater = false;
+};
+TFrameActions PossibleFrameActions(const TFrameList& frames, int32_t current);
+
 // A blank (all 0) frame of width x height before the current one; the answer is the new frame. A
 // list without frames gets its first frame.
 int32_t InsertBlankFrame(TFrameList& frames, int32_t current, int width, int height);

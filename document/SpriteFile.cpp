@@ -27,25 +27,18 @@ TSprite SpriteOf(TFrameReplacement&& frames) {
 
 }  // namespace
 
-void ReadSpriteFile(TSHP_TS& reader, const std::string& fileName) { reader.LoadFromFile(fileName); }
-
 TFrameReplacement LoadSpriteFile(const std::string& fileName, std::size_t framesInPlace) {
   TSHP_TS reader;
-  ReadSpriteFile(reader, fileName);
+  reader.LoadFromFile(fileName);
   return MakeFrames(reader, fileName, framesInPlace);
-}
-
-TFrameReplacement LoadSpriteBytes(const std::vector<uint8_t>& bytes,
-                                  const std::string& nameForMessages, std::size_t framesInPlace) {
-  TSHP_TS reader;
-  reader.LoadFromBytes(bytes, nameForMessages);
-  return MakeFrames(reader, nameForMessages, framesInPlace);
 }
 
 TSprite LoadSprite(const std::string& fileName) { return SpriteOf(LoadSpriteFile(fileName, 0)); }
 
 TSprite LoadSprite(const std::vector<uint8_t>& bytes, const std::string& nameForMessages) {
-  return SpriteOf(LoadSpriteBytes(bytes, nameForMessages, 0));
+  TSHP_TS reader;
+  reader.LoadFromBytes(bytes, nameForMessages);
+  return SpriteOf(MakeFrames(reader, nameForMessages, 0));
 }
 
 TShpDocumentView WriterViewOf(int32_t width, int32_t height, const TFrameList& frames) {

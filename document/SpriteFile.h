@@ -31,21 +31,14 @@ struct TSprite {
   int32_t FrameCount() const { return static_cast<int32_t>(Frames.size()); }
 };
 
-// The first step of every load on its own: the file read and its images decoded, as the reader
-// holds them. shp-tool info describes a file from here, so it can also describe a file whose
-// frames a load would refuse to size.
-void ReadSpriteFile(TSHP_TS& reader, const std::string& fileName);
-
 // Loads fileName for a document that holds framesInPlace canvases now. The result holds the new
 // frames, ready to be put in place with ApplyTo; the document's own canvas objects are kept there
 // (a reference to one stays good) and those beyond the new count are released. Throws EInOutError,
 // EFormatError, ERangeError or EOutOfMemoryGuard, each naming the file; nothing is changed then.
 TFrameReplacement LoadSpriteFile(const std::string& fileName, std::size_t framesInPlace);
-// The same for bytes already in memory, named nameForMessages in failures.
-TFrameReplacement LoadSpriteBytes(const std::vector<uint8_t>& bytes,
-                                  const std::string& nameForMessages, std::size_t framesInPlace);
 
-// The whole load into a document of its own.
+// The whole load into a document of its own; bytes already in memory are named nameForMessages in
+// failures.
 TSprite LoadSprite(const std::string& fileName);
 TSprite LoadSprite(const std::vector<uint8_t>& bytes, const std::string& nameForMessages);
 

@@ -17,11 +17,6 @@ std::size_t BoxBytes(const TRect& box) {
   return static_cast<std::size_t>(box.Width()) * static_cast<std::size_t>(box.Height());
 }
 
-bool BoxInside(const TRect& box, const T_SHP_Canvas& canvas) {
-  return box.Left >= 0 && box.Top >= 0 && !box.IsEmpty() && box.Right <= canvas.Width() &&
-         box.Bottom <= canvas.Height();
-}
-
 bool SpanInside(const TColumnSpan& s, const TRect& box) {
   return s.X >= box.Left && s.X < box.Right && s.Top >= box.Top && s.Top < s.Bottom &&
          s.Bottom <= box.Bottom;
@@ -98,7 +93,7 @@ bool ExchangeWithCanvas(TUndoEntry& entry, T_SHP_Canvas& canvas) {
   }
   TUndoRegion& r = *entry.Region;
   const TRect& box = r.Box;
-  if (!BoxInside(box, canvas)) return false;
+  if (box.IsEmpty() || !canvas.Holds(box)) return false;
   if (!r.Bytes.empty()) {
     const auto height = static_cast<std::size_t>(box.Height());
     if (r.Bytes.size() != BoxBytes(box)) return false;

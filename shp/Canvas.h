@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/PaletteIndex.h"
+#include "base/Rect.h"
 
 class T_SHP_Canvas {
  public:
@@ -25,6 +26,12 @@ class T_SHP_Canvas {
   int Width() const { return width_; }
   int Height() const { return height_; }
   bool HasPixels() const { return width_ > 0 && height_ > 0; }
+  // True when the box lies on the canvas: every pixel it holds is one of the canvas's. A box whose
+  // right or bottom edge lies before its left or top edge is refused even though it holds none.
+  bool Holds(const TRect& box) const {
+    return box.Left >= 0 && box.Top >= 0 && box.Left <= box.Right && box.Top <= box.Bottom &&
+           box.Right <= width_ && box.Bottom <= height_;
+  }
 
   TPaletteIndex* operator[](int x) {
     return pixels_.data() + static_cast<std::size_t>(x) * height_;

@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <limits>
-#include <sstream>
 
 #include "shp/ByteTranspose.h"
-#include "shp/ContentBounds.h"
 #include "shp/Errors.h"
 #include "shp/SHP_TS.h"
 #include "shp/SafeReplace.h"
@@ -16,26 +13,6 @@
 namespace {
 
 constexpr int kLongestZeroRun = 255;
-
-bool Fits16(int32_t value) {
-  return value >= std::numeric_limits<int16_t>::min() && value <= kShpFieldLimit;
-}
-
-void CheckStorable(const TShpDocumentView& document) {
-  if (document.Frames.size() > static_cast<std::size_t>(kShpFieldLimit)) {
-    std::ostringstream why;
-    why << "the sprite has " << document.Frames.size() << " frames; an SHP (TS) file holds at most "
-        << kShpFieldLimit << ".";
-    throw ERangeError(why.str());
-  }
-  if (!Fits16(document.Width) || !Fits16(document.Height)) {
-    std::ostringstream why;
-    why << "its frames are " << document.Width << " x " << document.Height
-        << " pixels; an SHP (TS) file holds frames of at most " << kShpFieldLimit << " x "
-        << kShpFieldLimit << ".";
-    throw ERangeError(why.str());
-  }
-}
 
 // Room a run-length row may take beyond the limit before the encoder notices: a row of cx pixels
 // never needs more than its 2-byte length and 3 bytes for every 2 pixels.
@@ -89,19 +66,16 @@ struct TCompressedData {
 };
 
 TCompressedData CompressFrames(const TShpDocumentView& document) {
-  CheckStorable(document);
+  CheckShpStorable(document.Frames.size(), document.Width, document.Height);
   TCompressedData data;
-  std::vector<TRect> boxes;
-  boxes.reserve(document.Frames.size());
+  const std::vector<TRect> boxes = ContentBoxes(document);
   std::size_t rawTotal = 0, widest = 0, largest = 0;
-  for (const T_SHP_Canvas* frame : document.Frames) {
-    const TRect box = frame ? ContentBounds(*frame, document.Width, document.Height) : TRect{};
-    boxes.push_back(box.IsEmpty() ? TRect{} : box);
-    const std::size_t raw = static_cast<std::size_t>(boxes.back().Width()) *
-                            static_cast<std::size_t>(boxes.back().Height());
+  for (const TRect& box : boxes) {
+    const std::size_t raw =
+        static_cast<std::size_t>(box.Width()) * static_cast<std::size_t>(box.Height());
     rawTotal += raw;
     largest = std::max(largest, raw);
-    widest = std::max(widest, static_cast<std::size_t>(boxes.back().Width()));
+    widest = std::max(widest, static_cast<std::size_t>(box.Width()));
   }
   // At most the raw data of every frame: one allocation, and no frame is copied twice.
   data.Bytes.reserve(rawTotal);
@@ -142,12 +116,7 @@ std::vector<uint8_t> HeaderBytes(const TShpDocumentView& document, const TCompre
   const std::size_t n = data.Images.size();
   const uint64_t headersSize = kShpHeaderSize + kShpImageHeaderSize * n;
   const uint64_t size = headersSize + data.Bytes.size();
-  if (size > kShpMaxFileSize) {
-    std::ostringstream why;
-    why << "the file would be " << size << " bytes long, and an SHP (TS) file cannot address more "
-        << "than " << kShpMaxFileSize << " bytes.";
-    throw ERangeError(why.str());
-  }
+  CheckShpFileSize(size);
   std::vector<uint8_t> headers(headersSize, 0);
   WriteShpHeader(headers.data(), document.Width, document.Height, static_cast<int32_t>(n));
   for (std::size_t i = 0; i < n; ++i) {
@@ -188,7 +157,7 @@ void SaveCompressedShpFile(const std::string& path, const TShpDocumentView& docu
     data = CompressFrames(document);
     headers = HeaderBytes(document, data);
   } catch (const ERangeError& refusal) {
-    throw ERangeError("Cannot save \"" + path + "\": " + refusal.what());
+    throw CannotSave(path, refusal);
   }
   ReplaceFileSafely(path, [&](const TByteSink& write) {
     write(headers.data(), headers.size());

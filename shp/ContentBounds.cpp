@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
+
+#include "shp/ByteRuns.h"
 
 // The search tests whole machine words for content, which counts on transparent being the zero
 // byte.
@@ -11,30 +12,10 @@ static_assert(kTransparentIndex == 0);
 namespace {
 
 // Index of the first non-zero byte of p[0, n), or n when there is none.
-std::size_t FirstNonZero(const uint8_t* p, std::size_t n) {
-  std::size_t i = 0;
-  for (; i + sizeof(uint64_t) <= n; i += sizeof(uint64_t)) {
-    uint64_t word;
-    std::memcpy(&word, p + i, sizeof word);
-    if (word != 0) break;
-  }
-  for (; i < n; ++i)
-    if (p[i] != 0) return i;
-  return n;
-}
+std::size_t FirstNonZero(const uint8_t* p, std::size_t n) { return RunForward(p, n, 0); }
 
 // One past the index of the last non-zero byte of p[0, n), or 0 when there is none.
-std::size_t EndOfNonZero(const uint8_t* p, std::size_t n) {
-  std::size_t end = n;
-  for (; end >= sizeof(uint64_t); end -= sizeof(uint64_t)) {
-    uint64_t word;
-    std::memcpy(&word, p + end - sizeof(uint64_t), sizeof word);
-    if (word != 0) break;
-  }
-  for (; end > 0; --end)
-    if (p[end - 1] != 0) return end;
-  return 0;
-}
+std::size_t EndOfNonZero(const uint8_t* p, std::size_t n) { return n - RunBackward(p + n, n, 0); }
 
 }  // namespace
 

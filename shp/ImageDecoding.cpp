@@ -201,8 +201,7 @@ bool DecodeRawImage(const uint8_t* file, std::size_t fileSize, const TSHPImageHe
   const auto size = static_cast<int64_t>(fileSize);
   const int64_t pixels = int64_t{box.Width()} * box.Height();
   if (offset < 0 || offset > size || pixels > size - offset) return false;
-  if (box.Left < 0 || box.Top < 0 || box.Right > canvas.Width() || box.Bottom > canvas.Height())
-    return false;
+  if (!canvas.Holds(box)) return false;
 
   // The file holds rows, the canvas columns.
   TransposeBytes(file + offset, box.Width(), canvas.Column(box.Left) + box.Top, canvas.Height(),

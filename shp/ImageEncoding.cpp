@@ -7,10 +7,7 @@
 namespace {
 
 void RequireInside(const T_SHP_Canvas& canvas, const TRect& box) {
-  if (box.Left < 0 || box.Top < 0 || box.Right < box.Left || box.Bottom < box.Top ||
-      box.Right > canvas.Width() || box.Bottom > canvas.Height()) {
-    throw std::invalid_argument("image box outside the canvas");
-  }
+  if (!canvas.Holds(box)) throw std::invalid_argument("image box outside the canvas");
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <system_error>
 #include <vector>
 
+#include "base/FileDescriptor.h"
+#include "base/Quoted.h"
 #include "shp/Errors.h"
 
 namespace fs = std::filesystem;
@@ -22,7 +24,7 @@ namespace {
 std::string Reason(int error) { return std::system_category().message(error); }
 
 [[noreturn]] void Fail(const std::string& path, const std::string& reason) {
-  throw EInOutError("Cannot save \"" + path + "\": " + reason + ".");
+  throw EInOutError("Cannot save " + Quoted(path) + ": " + reason + ".");
 }
 
 [[noreturn]] void Fail(const std::string& path, int error) { Fail(path, Reason(error)); }
@@ -30,25 +32,16 @@ std::string Reason(int error) { return std::system_category().message(error); }
 // The temporary file while it is being written. Unless it has been renamed into place, leaving
 // the scope (or discarding it) closes and removes it, whichever way the scope is left.
 struct TTemporaryFile {
-  int Fd = -1;
+  TFileDescriptor File;
   std::string Name;
   bool Placed = false;
 
   void Discard() {
-    if (Fd >= 0) close(Fd);
+    File.Close();
     if (!Name.empty() && !Placed) unlink(Name.c_str());
-    Fd = -1;
     Name.clear();
   }
   ~TTemporaryFile() { Discard(); }
-};
-
-// An open descriptor, closed when the scope is left.
-struct TOpenFile {
-  int Fd = -1;
-  ~TOpenFile() {
-    if (Fd >= 0) close(Fd);
-  }
 };
 
 fs::path FolderOf(const fs::path& target) {
@@ -70,7 +63,7 @@ bool CreateTemporary(const fs::path& target, TTemporaryFile& temp, int& error) {
     // bits are put on it afterwards.
     const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
-      temp.Fd = fd;
+      temp.File = TFileDescriptor(fd);
       temp.Name = candidate;
       return true;
     }
@@ -104,26 +97,14 @@ bool HasExtendedAttributes(const fs::path& target) {
 // be set; a folder may hand its access list down), so that a rename would change the file.
 bool MatchIdentity(const TTemporaryFile& temp, const struct stat& old) {
   if (old.st_uid != geteuid() || old.st_gid != getegid()) {
-    if (fchown(temp.Fd, old.st_uid, old.st_gid) != 0) return false;
+    if (fchown(temp.File.Get(), old.st_uid, old.st_gid) != 0) return false;
   }
   // After the owner: a change of owner may clear the set-user and set-group bits.
-  if (fchmod(temp.Fd, old.st_mode & 07777) != 0) return false;
+  if (fchmod(temp.File.Get(), old.st_mode & 07777) != 0) return false;
   struct stat made;
-  return fstat(temp.Fd, &made) == 0 && made.st_uid == old.st_uid && made.st_gid == old.st_gid &&
-         (made.st_mode & 07777) == (old.st_mode & 07777) && flistxattr(temp.Fd, nullptr, 0) <= 0;
-}
-
-void WriteAll(const std::string& path, int fd, const uint8_t* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = write(fd, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      Fail(path, errno);
-    }
-    if (written == 0) Fail(path, EIO);
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
+  return fstat(temp.File.Get(), &made) == 0 && made.st_uid == old.st_uid &&
+         made.st_gid == old.st_gid && (made.st_mode & 07777) == (old.st_mode & 07777) &&
+         flistxattr(temp.File.Get(), nullptr, 0) <= 0;
 }
 
 // Writes size bytes at offset; 0 or the system's reason. reached follows the end of what has been
@@ -165,19 +146,19 @@ std::vector<uint8_t> ReadWhole(const std::string& path, int fd, off_t sizeHint) 
 // Makes the rename itself survive a crash. Some file systems cannot flush a folder; the new file
 // is already in place and complete by then, so this stays a best effort.
 void FlushFolder(const fs::path& target) {
-  const int fd = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
+  const TFileDescriptor folder(open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.IsOpen()) fsync(folder.Get());
 }
 
 void ReplaceByRename(const std::string& path, const fs::path& target, TTemporaryFile& temp,
                      const std::function<void(const TByteSink&)>& produce) {
-  produce([&](const uint8_t* data, std::size_t size) { WriteAll(path, temp.Fd, data, size); });
-  if (fsync(temp.Fd) != 0) Fail(path, errno);
-  const int fd = temp.Fd;
-  temp.Fd = -1;  // close releases the descriptor even when it reports an error
-  if (close(fd) != 0) Fail(path, errno);
+  off_t end = 0;  // the new file is written from its start, one piece after the other
+  produce([&](const uint8_t* data, std::size_t size) {
+    if (const int error = WriteAllAt(temp.File.Get(), data, size, end, end)) Fail(path, error);
+  });
+  if (fsync(temp.File.Get()) != 0) Fail(path, errno);
+  // Closed here rather than by the holder, so that a failing close is reported.
+  if (temp.File.Close() != 0) Fail(path, errno);
   if (rename(temp.Name.c_str(), target.c_str()) != 0) Fail(path, errno);
   temp.Placed = true;
   FlushFolder(target);
@@ -185,11 +166,11 @@ void ReplaceByRename(const std::string& path, const fs::path& target, TTemporary
 
 void OverwriteInPlace(const std::string& path, const fs::path& target, const struct stat& old,
                       const std::function<void(const TByteSink&)>& produce) {
-  TOpenFile file;
   // Without blocking: should a pipe have taken the file's place since it was looked at, opening
   // it must not wait for a reader. The check below refuses it then.
-  file.Fd = open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (file.Fd < 0) {
+  const TFileDescriptor file(
+      open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!file.IsOpen()) {
     if (errno == EACCES)
       Fail(path,
            "Permission denied: the file can only be overwritten where it is, and that needs the "
@@ -197,11 +178,11 @@ void OverwriteInPlace(const std::string& path, const fs::path& target, const str
     Fail(path, errno);
   }
   struct stat opened;
-  if (fstat(file.Fd, &opened) != 0) Fail(path, errno);
+  if (fstat(file.Get(), &opened) != 0) Fail(path, errno);
   if (!S_ISREG(opened.st_mode) || opened.st_dev != old.st_dev || opened.st_ino != old.st_ino)
     Fail(path, "another program replaced the file while it was being saved");
 
-  const std::vector<uint8_t> kept = ReadWhole(path, file.Fd, opened.st_size);
+  const std::vector<uint8_t> kept = ReadWhole(path, file.Get(), opened.st_size);
   // The new content is complete before the file is touched: a failure while it is produced leaves
   // the file as it was.
   std::vector<uint8_t> fresh;
@@ -217,28 +198,28 @@ void OverwriteInPlace(const std::string& path, const fs::path& target, const str
   // What lies beyond the old end goes first: a size limit or a full disk then stops the save
   // before a single old byte is lost.
   if (newSize > oldSize)
-    error = WriteAllAt(file.Fd, fresh.data() + oldSize, static_cast<std::size_t>(newSize - oldSize),
-                       oldSize, grown);
+    error = WriteAllAt(file.Get(), fresh.data() + oldSize,
+                       static_cast<std::size_t>(newSize - oldSize), oldSize, grown);
   if (error == 0)
-    error = WriteAllAt(file.Fd, fresh.data(), static_cast<std::size_t>(std::min(oldSize, newSize)),
-                       0, overwritten);
+    error = WriteAllAt(file.Get(), fresh.data(),
+                       static_cast<std::size_t>(std::min(oldSize, newSize)), 0, overwritten);
   if (error == 0 && newSize < oldSize) {
     truncated = true;
-    if (ftruncate(file.Fd, newSize) != 0) error = errno;
+    if (ftruncate(file.Get(), newSize) != 0) error = errno;
   }
-  if (error == 0 && fsync(file.Fd) != 0) error = errno;
+  if (error == 0 && fsync(file.Get()) != 0) error = errno;
   if (error == 0) return;
 
   // Put back what was changed: the old length, the old bytes written over and those cut off.
   off_t unused = 0;
   int again = 0;
-  if ((newSize > oldSize || truncated) && ftruncate(file.Fd, oldSize) != 0) again = errno;
+  if ((newSize > oldSize || truncated) && ftruncate(file.Get(), oldSize) != 0) again = errno;
   if (again == 0)
-    again = WriteAllAt(file.Fd, kept.data(), static_cast<std::size_t>(overwritten), 0, unused);
+    again = WriteAllAt(file.Get(), kept.data(), static_cast<std::size_t>(overwritten), 0, unused);
   if (again == 0 && truncated)
-    again = WriteAllAt(file.Fd, kept.data() + newSize, static_cast<std::size_t>(oldSize - newSize),
-                       newSize, unused);
-  if (again == 0 && fsync(file.Fd) != 0) again = errno;
+    again = WriteAllAt(file.Get(), kept.data() + newSize,
+                       static_cast<std::size_t>(oldSize - newSize), newSize, unused);
+  if (again == 0 && fsync(file.Get()) != 0) again = errno;
   if (again != 0)
     Fail(path, Reason(error) + "; putting its previous content back failed too (" + Reason(again) +
                    "), so the file may be damaged");

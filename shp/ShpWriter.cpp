@@ -5,6 +5,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "base/Quoted.h"
+#include "shp/ByteTranspose.h"
 #include "shp/Errors.h"
 #include "shp/SafeReplace.h"
 #include "shp/ShpLayout.h"
@@ -20,12 +22,12 @@ bool Fits16(int32_t value) {
 
 }  // namespace
 
-TShpLayout PlanShpLayout(int32_t width, int32_t height, std::vector<TRect> boxes) {
+void CheckShpStorable(std::size_t frameCount, int32_t width, int32_t height) {
   // The fields are 16 bits wide: larger values would be written cut down and read back as a
   // different sprite, so such a document is refused rather than stored wrongly.
-  if (boxes.size() > static_cast<std::size_t>(kShpFieldLimit)) {
+  if (frameCount > static_cast<std::size_t>(kShpFieldLimit)) {
     std::ostringstream why;
-    why << "the sprite has " << boxes.size() << " frames; an SHP (TS) file holds at most "
+    why << "the sprite has " << frameCount << " frames; an SHP (TS) file holds at most "
         << kShpFieldLimit << ".";
     throw ERangeError(why.str());
   }
@@ -36,16 +38,35 @@ TShpLayout PlanShpLayout(int32_t width, int32_t height, std::vector<TRect> boxes
         << kShpFieldLimit << ".";
     throw ERangeError(why.str());
   }
+}
 
-  const std::size_t n = boxes.size();
-  uint64_t size = ShpImageHeaderAt(n);
-  for (const TRect& box : boxes) size += static_cast<uint64_t>(box.Width()) * box.Height();
+void CheckShpFileSize(uint64_t size) {
   if (size > kShpMaxFileSize) {
     std::ostringstream why;
     why << "the file would be " << size << " bytes long, and an SHP (TS) file cannot address more "
         << "than " << kShpMaxFileSize << " bytes.";
     throw ERangeError(why.str());
   }
+}
+
+std::vector<TRect> ContentBoxes(const TShpDocumentView& document) {
+  std::vector<TRect> boxes;
+  boxes.reserve(document.Frames.size());
+  for (const T_SHP_Canvas* frame : document.Frames)
+    boxes.push_back(frame ? ContentBounds(*frame, document.Width, document.Height) : TRect{});
+  return boxes;
+}
+
+ERangeError CannotSave(const std::string& path, const ERangeError& refusal) {
+  return ERangeError("Cannot save " + Quoted(path) + ": " + refusal.what());
+}
+
+TShpLayout PlanShpLayout(int32_t width, int32_t height, std::vector<TRect> boxes) {
+  CheckShpStorable(boxes.size(), width, height);
+  const std::size_t n = boxes.size();
+  uint64_t size = ShpImageHeaderAt(n);
+  for (const TRect& box : boxes) size += static_cast<uint64_t>(box.Width()) * box.Height();
+  CheckShpFileSize(size);
 
   TShpLayout layout;
   layout.FileSize = size;
@@ -65,11 +86,7 @@ TShpLayout PlanShpLayout(int32_t width, int32_t height, std::vector<TRect> boxes
 }
 
 TShpLayout PlanShpLayout(const TShpDocumentView& document) {
-  std::vector<TRect> boxes;
-  boxes.reserve(document.Frames.size());
-  for (const T_SHP_Canvas* frame : document.Frames)
-    boxes.push_back(frame ? ContentBounds(*frame, document.Width, document.Height) : TRect{});
-  return PlanShpLayout(document.Width, document.Height, std::move(boxes));
+  return PlanShpLayout(document.Width, document.Height, ContentBoxes(document));
 }
 
 void EmitShpBytes(const TShpLayout& layout, const TShpDocumentView& document,
@@ -79,24 +96,21 @@ void EmitShpBytes(const TShpLayout& layout, const TShpDocumentView& document,
   sink(layout.Headers.data(), layout.Headers.size());
 
   // The canvas keeps columns contiguous while the file wants rows, so a band of whole rows is
-  // gathered column by column into the buffer (each column read in one run) and sent at once.
+  // turned from columns into rows in the buffer and sent at once.
   std::vector<uint8_t> band;
   for (std::size_t i = 0; i < layout.Boxes.size(); ++i) {
     const TRect& box = layout.Boxes[i];
     if (box.IsEmpty()) continue;
     const T_SHP_Canvas* frame = document.Frames[i];
-    if (!frame || box.Left < 0 || box.Top < 0 || box.Right > frame->Width() ||
-        box.Bottom > frame->Height())
+    if (!frame || !frame->Holds(box))
       throw std::logic_error("a frame's box lies outside its canvas");
     const auto cx = static_cast<std::size_t>(box.Width());
     const int bandRows = static_cast<int>(std::max<std::size_t>(1, kChunkBytes / cx));
     for (int top = box.Top; top < box.Bottom; top += bandRows) {
       const int rows = std::min(bandRows, box.Bottom - top);
       band.resize(cx * static_cast<std::size_t>(rows));
-      for (std::size_t c = 0; c < cx; ++c) {
-        const uint8_t* column = (*frame)[box.Left + static_cast<int>(c)] + top;
-        for (int r = 0; r < rows; ++r) band[static_cast<std::size_t>(r) * cx + c] = column[r];
-      }
+      TransposeBytes((*frame)[box.Left] + top, frame->Height(), band.data(),
+                     static_cast<std::ptrdiff_t>(cx), box.Width(), rows);
       sink(band.data(), band.size());
     }
   }
@@ -117,7 +131,7 @@ void SaveShpFile(const std::string& path, const TShpDocumentView& document) {
   try {
     layout = PlanShpLayout(document);
   } catch (const ERangeError& refusal) {
-    throw ERangeError("Cannot save \"" + path + "\": " + refusal.what());
+    throw CannotSave(path, refusal);
   }
   ReplaceFileSafely(path, [&](const TByteSink& write) { EmitShpBytes(layout, document, write); });
 }

@@ -12,6 +12,7 @@
 
 #include "shp/Canvas.h"
 #include "shp/ContentBounds.h"
+#include "shp/Errors.h"
 #include "shp/SafeReplace.h"
 #include "shp/ShpLayout.h"
 
@@ -22,6 +23,19 @@ struct TShpDocumentView {
   int32_t Height = 0;
   std::vector<const T_SHP_Canvas*> Frames;
 };
+
+// The refusals of every SHP (TS) writer, each an ERangeError saying why. The fields are 16 bits
+// wide: more than kShpFieldLimit frames, or a frame size outside 16 bits, would be read back as a
+// different sprite.
+void CheckShpStorable(std::size_t frameCount, int32_t width, int32_t height);
+// A file longer than kShpMaxFileSize bytes, which its offsets cannot address.
+void CheckShpFileSize(uint64_t size);
+
+// A refusal reworded to name the file the document was to be saved as.
+ERangeError CannotSave(const std::string& path, const ERangeError& refusal);
+
+// The content box of every frame in order; a null frame gets the empty box {}.
+std::vector<TRect> ContentBoxes(const TShpDocumentView& document);
 
 // Everything about the file that is known before a pixel is written: its header and image-header
 // bytes, the box of each frame and the file's length.

@@ -1,7 +1,6 @@
 // shp-tool info: what a sprite file holds, as a short summary or as JSON.
 #include <ostream>
 
-#include "document/SpriteFile.h"
 #include "shp/SHP_TS.h"
 #include "tools/shp_tool.h"
 
@@ -68,7 +67,7 @@ int RunInfo(const TArguments& arguments, std::ostream& out) {
   // The file is described as it is, also when the editor would not open it (negative sizes):
   // only failures of the reader itself stop it.
   TSHP_TS reader;
-  ReadSpriteFile(reader, fileName);
+  reader.LoadFromFile(fileName);
   if (parsed.Has("--json"))
     PrintJson(reader, out);
   else

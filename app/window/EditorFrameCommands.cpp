@@ -101,9 +101,10 @@ void TSHPEditor::UpdateSpriteMenu() {
   ImportFrames1->setEnabled(hasDocument);
   DuplicateFrame1->setEnabled(hasFrames);
   ExportFrames1->setEnabled(hasFrames);
-  DeleteFrame1->setEnabled(CanDeleteFrame(Frames, CurrentFrame));
-  MoveFrameEarlier1->setEnabled(CanMoveFrameEarlier(Frames, CurrentFrame));
-  MoveFrameLater1->setEnabled(CanMoveFrameLater(Frames, CurrentFrame));
+  const TFrameActions possible = PossibleFrameActions(Frames, CurrentFrame);
+  DeleteFrame1->setEnabled(possible.Delete);
+  MoveFrameEarlier1->setEnabled(possible.MoveEarlier);
+  MoveFrameLater1->setEnabled(possible.MoveLater);
 }
 
 void TSHPEditor::ShowChangedFrames(int32_t frame) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+
 #include "document/ShadowFrame.h"
 
 namespace {
@@ -16,6 +18,18 @@ TEST(HoldsOnlyShadow, AnyIndexAboveOneSpoilsIt) {
   EXPECT_FALSE(HoldsOnlyShadow(canvas));
   EXPECT_TRUE(HoldsOnlyShadow(T_SHP_Canvas(0, 5))) << "a frame without pixels";
   EXPECT_TRUE(HoldsOnlyShadow(T_SHP_Canvas(5, 0)));
+}
+
+// The pixels are looked at several at a time with a tail one by one: an index above 1 anywhere,
+// in any bit, must be seen.
+TEST(HoldsOnlyShadow, SeesAnIndexAboveOneAtEveryPlace) {
+  T_SHP_Canvas canvas(4, 5);  // two words of eight and a tail of four
+  for (std::size_t at = 0; at < canvas.ByteCount(); ++at)
+    for (const int index : {1, 2, 128, 255}) {
+      canvas.Data()[at] = static_cast<TPaletteIndex>(index);
+      EXPECT_EQ(HoldsOnlyShadow(canvas), index == 1) << "index " << index << " at byte " << at;
+      canvas.Data()[at] = 1;
+    }
 }
 
 TEST(ShadowFrameRule, SecondHalfFramesPairWithTheFrameHalfTheCountBefore) {
