@@ -216,10 +216,6 @@ TPngHeader ReadPngHeader(const std::string& fileName) {
   return OpenAndReadHeader(fileName, s, failure);
 }
 
-T_SHP_Canvas ReadIndexedPng(const std::string& fileName) {
-  return ReadPngAsFrame(fileName, nullptr);
-}
-
 T_SHP_Canvas ReadPngAsFrame(const std::string& fileName, TNearestColour* nearest) {
   TPngFailure failure;
   TReadStructs s;
