@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int kEntries = 256;
 constexpr uint8_t kLargestSixBitValue = 63;
 
 std::string NamePart(const std::string& path) {
@@ -74,18 +73,10 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path) {
   return bytes;
 }
 
-void SetEntry(TColourTables& tables, int index, uint8_t r, uint8_t g, uint8_t b) {
-  tables.Colours[static_cast<std::size_t>(index)] = RGBColour(r, g, b);
-  tables.Greys[static_cast<std::size_t>(index)] = GreyColour(r, g, b);
-}
-
-// Text palettes that name fewer than 256 colours leave the others black, as an unset entry of the
-// colour tables is; their grey must match.
-TColourTables BlackTables() {
-  TColourTables tables;
-  for (int i = 0; i < kEntries; ++i) SetEntry(tables, i, 0, 0, 0);
-  return tables;
-}
+// Text palettes that name fewer than 256 colours leave the others black: as fresh tables hold
+// them, black with a black grey.
+static_assert(TColourTables{}.Colours[0] == RGBColour(0, 0, 0) &&
+              TColourTables{}.Greys[0] == GreyColour(0, 0, 0));
 
 TPaletteFile ParseRaw(const std::string& path, std::span<const uint8_t> bytes) {
   const char* const kComponents[] = {"red", "green", "blue"};
@@ -178,19 +169,19 @@ void ReadColour(const std::string& path, std::size_t lineNumber, std::string_vie
                             ", is not a colour of three values 0 to 255.");
     component = static_cast<uint8_t>(*value);
   }
-  SetEntry(tables, index, rgb[0], rgb[1], rgb[2]);
+  SetEntry(tables, static_cast<std::size_t>(index), rgb[0], rgb[1], rgb[2]);
 }
 
 TPaletteFile ParseJasc(const std::string& path, const std::vector<std::string_view>& lines) {
   if (lines.size() < 3 || Trimmed(lines[1]) != "0100")
     NotAPalette(path, "it begins with JASC-PAL but its second line is not the version 0100.");
   const std::optional<int> count = WholeNumber(Trimmed(lines[2]));
-  if (!count || *count < 1 || *count > kEntries)
+  if (!count || *count < 1 || *count > kPaletteSize)
     NotAPalette(path, "its colour count, " + Shown(lines[2]) + ", is not a number from 1 to 256.");
 
   TPaletteFile file;
   file.Kind = TPaletteFileKind::JascPal;
-  TColourTables tables = BlackTables();
+  TColourTables tables;
   std::size_t at = 3;
   for (int index = 0; index < *count; ++index, ++at) {
     if (at >= lines.size())
@@ -218,14 +209,14 @@ TPaletteFile ParseJasc(const std::string& path, const std::vector<std::string_vi
 TPaletteFile ParseGimp(const std::string& path, const std::vector<std::string_view>& lines) {
   TPaletteFile file;
   file.Kind = TPaletteFileKind::Gimp;
-  TColourTables tables = BlackTables();
+  TColourTables tables;
   int count = 0;
   for (std::size_t at = 1; at < lines.size(); ++at) {
     const std::string_view line = Trimmed(lines[at]);
     if (line.empty() || line.starts_with('#') || line.starts_with("Name:") ||
         line.starts_with("Columns:"))
       continue;
-    if (count == kEntries)
+    if (count == kPaletteSize)
       NotAPalette(path, "it holds more than 256 colours (line " + std::to_string(at + 1) +
                             " is colour 257), and a sprite has only 256 palette indices.");
     std::string_view rest = line;
