@@ -14,6 +14,7 @@
 
 #include "base/FileDescriptor.h"
 #include "base/Quoted.h"
+#include "palette/TextTrim.h"
 #include "shp/Errors.h"
 
 namespace {
@@ -108,8 +109,8 @@ TPaletteFile ParseRaw(const std::string& path, std::span<const uint8_t> bytes) {
 // The text split into lines without their line ends (LF or CR LF), a leading byte-order mark
 // dropped.
 std::vector<std::string_view> Lines(std::span<const uint8_t> bytes) {
-  std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  std::string_view text = WithoutByteOrderMark(
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   std::vector<std::string_view> lines;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
@@ -120,14 +121,6 @@ std::vector<std::string_view> Lines(std::span<const uint8_t> bytes) {
     text.remove_prefix(end + 1);
   }
   return lines;
-}
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
-
-std::string_view Trimmed(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
 }
 
 // Splits off the next blank-separated word of s.
