@@ -106,11 +106,8 @@ TPaletteFile ParseRaw(const std::string& path, std::span<const uint8_t> bytes) {
   return file;
 }
 
-// The text split into lines without their line ends (LF or CR LF), a leading byte-order mark
-// dropped.
-std::vector<std::string_view> Lines(std::span<const uint8_t> bytes) {
-  std::string_view text = WithoutByteOrderMark(
-      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+// The text split into lines without their line ends (LF or CR LF).
+std::vector<std::string_view> Lines(std::string_view text) {
   std::vector<std::string_view> lines;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
@@ -228,10 +225,11 @@ TPaletteFile ParsePaletteFile(const std::string& path, std::span<const uint8_t> 
     NotAPalette(path, "it is longer than " + std::to_string(kLargestPaletteFileBytes) + " bytes.");
   // A raw palette starts with a value of at most 63, and the text kinds start with a letter well
   // above it, so the first line alone tells a text palette from a raw one.
-  const std::vector<std::string_view> lines = Lines(bytes);
-  const std::string_view first = lines.empty() ? std::string_view() : Trimmed(lines[0]);
-  if (first == "JASC-PAL") return ParseJasc(path, lines);
-  if (first == "GIMP Palette") return ParseGimp(path, lines);
+  const std::string_view text = WithoutByteOrderMark(
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  const std::string_view first = Trimmed(text.substr(0, text.find('\n')));
+  if (first == "JASC-PAL") return ParseJasc(path, Lines(text));
+  if (first == "GIMP Palette") return ParseGimp(path, Lines(text));
   if (bytes.empty()) NotAPalette(path, "it is empty.");
   if (bytes.size() % kPaletteBytes != 0)
     NotAPalette(path, "it is " + std::to_string(bytes.size()) +
