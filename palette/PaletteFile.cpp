@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "base/FileDescriptor.h"
+#include "base/PlainFile.h"
 #include "base/Quoted.h"
 #include "palette/TextTrim.h"
 #include "shp/Errors.h"
@@ -44,9 +45,8 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path) {
                       std::strerror(reason));
   }
   struct stat info {};
-  if (::fstat(file.Get(), &info) != 0) CannotRead(path, std::strerror(errno));
-  if (S_ISDIR(info.st_mode)) CannotRead(path, std::strerror(EISDIR));
-  if (!S_ISREG(info.st_mode)) CannotRead(path, "it is not a regular file");
+  if (const std::string problem = PlainFileProblem(file.Get(), info); !problem.empty())
+    CannotRead(path, problem);
   if (static_cast<uint64_t>(info.st_size) > kLargestPaletteFileBytes)
     NotAPalette(path, "it is " + std::to_string(info.st_size) +
                           " bytes long, and no palette file read here is longer than " +
