@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -15,6 +14,7 @@
 #include "base/FileDescriptor.h"
 #include "base/PlainFile.h"
 #include "base/Quoted.h"
+#include "base/WholeNumber.h"
 #include "palette/TextTrim.h"
 #include "shp/Errors.h"
 
@@ -130,13 +130,6 @@ std::string_view NextWord(std::string_view& s) {
   return word;
 }
 
-std::optional<int> WholeNumber(std::string_view word) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-  if (word.empty() || error != std::errc() || end != word.data() + word.size()) return {};
-  return value;
-}
-
 // A line quoted for a message: short, and without bytes a message box would garble.
 std::string Shown(std::string_view line) {
   std::string shown;
@@ -153,7 +146,7 @@ void ReadColour(const std::string& path, std::size_t lineNumber, std::string_vie
   const std::string_view line = rest;
   std::array<uint8_t, 3> rgb{};
   for (uint8_t& component : rgb) {
-    const std::optional<int> value = WholeNumber(NextWord(rest));
+    const std::optional<int> value = WholeNumber<int>(NextWord(rest));
     if (!value || *value < 0 || *value > 255)
       NotAPalette(path, "line " + std::to_string(lineNumber) + ", " + Shown(line) +
                             ", is not a colour of three values 0 to 255.");
@@ -165,7 +158,7 @@ void ReadColour(const std::string& path, std::size_t lineNumber, std::string_vie
 TPaletteFile ParseJasc(const std::string& path, const std::vector<std::string_view>& lines) {
   if (lines.size() < 3 || Trimmed(lines[1]) != "0100")
     NotAPalette(path, "it begins with JASC-PAL but its second line is not the version 0100.");
-  const std::optional<int> count = WholeNumber(Trimmed(lines[2]));
+  const std::optional<int> count = WholeNumber<int>(Trimmed(lines[2]));
   if (!count || *count < 1 || *count > kPaletteSize)
     NotAPalette(path, "its colour count, " + Shown(lines[2]) + ", is not a number from 1 to 256.");
 
@@ -181,7 +174,7 @@ TPaletteFile ParseJasc(const std::string& path, const std::vector<std::string_vi
     ReadColour(path, at + 1, rest, tables, index);
     // Some programs add an alpha value; it has no meaning for an indexed sprite.
     const std::string_view alpha = NextWord(rest);
-    const std::optional<int> alphaValue = WholeNumber(alpha);
+    const std::optional<int> alphaValue = WholeNumber<int>(alpha);
     if ((!alpha.empty() && (!alphaValue || *alphaValue < 0 || *alphaValue > 255)) ||
         !Trimmed(rest).empty())
       NotAPalette(path, "line " + std::to_string(at + 1) + ", " + Shown(lines[at]) +
