@@ -111,6 +111,20 @@ void RemoveTemporaries(const std::string& folder, const std::string& key) {
   }
 }
 
+std::string KeyPath(const std::string& folder, const std::string& key, const char* suffix) {
+  return Join(folder, key + suffix);
+}
+
+// Removes a key's copy, its temporary files and its lock file. The lock file goes last, and the
+// caller lets go of the lock only after this: another editor that opened the lock file meanwhile
+// finds it locked, and one that comes later finds no files of this key at all.
+void RemoveKeyFiles(const std::string& folder, const std::string& key) {
+  unlink(KeyPath(folder, key, kSprite).c_str());
+  unlink(KeyPath(folder, key, kInfo).c_str());
+  RemoveTemporaries(folder, key);
+  unlink(KeyPath(folder, key, kLock).c_str());
+}
+
 // Takes the lock of a key found in the folder, without waiting. The lock file is never made
 // here: a key without one is being cleared away by another editor.
 TFileDescriptor TryLock(const std::string& path) {
@@ -145,7 +159,7 @@ TRecoverySlot::TRecoverySlot(std::string folder) : folder_(std::move(folder)) {
     // The lock is taken on a file under a hidden name and only then renamed into place, so no
     // other editor ever sees this key's lock file unlocked and takes the key for a dead one.
     const std::string fresh = Join(folder_, "." + key + ".lock-new");
-    const std::string lock = Join(folder_, key + kLock);
+    const std::string lock = KeyPath(folder_, key, kLock);
     // Closed on every way out of this attempt but the last, after the file is removed.
     TFileDescriptor held(
         open(fresh.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
@@ -174,15 +188,10 @@ TRecoverySlot::TRecoverySlot(std::string folder) : folder_(std::move(folder)) {
 }
 
 // The lock is let go of after the body, when lock_ is destroyed: only once the files are gone.
-TRecoverySlot::~TRecoverySlot() {
-  unlink(SpritePath().c_str());
-  unlink(InfoPath().c_str());
-  RemoveTemporaries(folder_, key_);
-  unlink(Join(folder_, key_ + kLock).c_str());
-}
+TRecoverySlot::~TRecoverySlot() { RemoveKeyFiles(folder_, key_); }
 
-std::string TRecoverySlot::SpritePath() const { return Join(folder_, key_ + kSprite); }
-std::string TRecoverySlot::InfoPath() const { return Join(folder_, key_ + kInfo); }
+std::string TRecoverySlot::SpritePath() const { return KeyPath(folder_, key_, kSprite); }
+std::string TRecoverySlot::InfoPath() const { return KeyPath(folder_, key_, kInfo); }
 
 bool TRecoverySlot::Write(const TRecoverySnapshot& snapshot, int64_t nowMs) {
   TShpDocumentView view;
@@ -248,16 +257,11 @@ TLeftCopy::TLeftCopy(std::string folder, std::string key, TFileDescriptor lock)
 
 TLeftCopy::~TLeftCopy() = default;
 
-std::string TLeftCopy::SpritePath() const { return Join(folder_, key_ + kSprite); }
-std::string TLeftCopy::InfoPath() const { return Join(folder_, key_ + kInfo); }
+std::string TLeftCopy::SpritePath() const { return KeyPath(folder_, key_, kSprite); }
+std::string TLeftCopy::InfoPath() const { return KeyPath(folder_, key_, kInfo); }
 
 void TLeftCopy::Discard() {
-  unlink(SpritePath().c_str());
-  unlink(InfoPath().c_str());
-  RemoveTemporaries(folder_, key_);
-  // The lock file goes last, while it is still held: another editor that opened it meanwhile
-  // finds it locked, and one that comes later finds no files of this key at all.
-  unlink(Join(folder_, key_ + kLock).c_str());
+  RemoveKeyFiles(folder_, key_);
   lock_.Close();
 }
 
@@ -315,7 +319,7 @@ std::vector<std::unique_ptr<TLeftCopy>> ClaimLeftCopies(const std::string& folde
   for (const std::string& key : keys) {
     // A lock that is held belongs to an editor that is running (or that another starting
     // editor is offering): not this editor's to offer.
-    TFileDescriptor lock = TryLock(Join(folder, key + kLock));
+    TFileDescriptor lock = TryLock(KeyPath(folder, key, kLock));
     if (!lock.IsOpen()) continue;
     auto copy = std::make_unique<TLeftCopy>(folder, key, std::move(lock));
     // A write its editor never finished is of no use to anyone.
