@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "base/FileDescriptor.h"
+#include "base/Quoted.h"
 #include "recovery/ContentHash.h"
 #include "recovery/RecoveryFolder.h"
 #include "shp/Errors.h"
@@ -30,8 +31,8 @@ constexpr const char* kDamaged = ".damaged";
 constexpr std::size_t kMaxInfoBytes = 64 * 1024;
 
 [[noreturn]] void Fail(const std::string& what, const std::string& path, int error) {
-  throw EInOutError("Cannot " + what + " \"" + path +
-                    "\": " + std::system_category().message(error) + ".");
+  throw EInOutError("Cannot " + what + " " + Quoted(path) + ": " +
+                    std::system_category().message(error) + ".");
 }
 
 std::string Join(const std::string& folder, const std::string& name) {
