@@ -1,10 +1,14 @@
 #include "palette/PaletteSection.h"
 
+#include <cstddef>
 #include <unordered_set>
 
 #include "palette/TextTrim.h"
 
 namespace {
+// Only this many bytes of a line, after its leading blanks, are read; the rest of a longer line is
+// dropped, so a long line stays one line and its tail never turns into a key.
+constexpr std::size_t kIniLineLimit = 200;
 
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
