@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "base/FileDescriptor.h"
+#include "base/PlainFile.h"
 #include "base/Quoted.h"
 #include "shp/Errors.h"
 
@@ -33,9 +34,8 @@ TPaletteBytes ReadBundlePalette(const std::string& fileName, int32_t position) {
          "a position cannot be negative (palette numbers in the configuration start at 1)");
 
   struct stat info {};
-  if (::fstat(file.Get(), &info) != 0) Fail(fileName, position, std::strerror(errno));
-  if (S_ISDIR(info.st_mode)) Fail(fileName, position, std::strerror(EISDIR));
-  if (!S_ISREG(info.st_mode)) Fail(fileName, position, "it is not a regular file");
+  if (const std::string problem = PlainFileProblem(file.Get(), info); !problem.empty())
+    Fail(fileName, position, problem);
 
   const int64_t offset = BundleOffset(position);
   TPaletteBytes bytes{};

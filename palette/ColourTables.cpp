@@ -3,11 +3,8 @@
 TColourTables TablesFromBundlePalette(const TPaletteBytes& palette) {
   TColourTables tables;
   for (std::size_t i = 0; i < kPaletteSize; ++i) {
-    const uint8_t r = ScaleBundleComponent(palette[3 * i]);
-    const uint8_t g = ScaleBundleComponent(palette[3 * i + 1]);
-    const uint8_t b = ScaleBundleComponent(palette[3 * i + 2]);
-    tables.Colours[i] = RGBColour(r, g, b);
-    tables.Greys[i] = GreyColour(r, g, b);
+    SetEntry(tables, i, ScaleBundleComponent(palette[3 * i]),
+             ScaleBundleComponent(palette[3 * i + 1]), ScaleBundleComponent(palette[3 * i + 2]));
   }
   return tables;
 }
@@ -17,11 +14,11 @@ TColourTables MakeFallbackTables() {
   TPaletteGenerator generator;
   TColourTables tables;
   for (std::size_t i = 0; i < kPaletteSize; ++i) {
+    // Named draws: the order of a call's arguments is not fixed, the order of the draws is.
     const uint8_t r = generator.Draw();
     const uint8_t g = generator.Draw();
     const uint8_t b = generator.Draw();
-    tables.Colours[i] = RGBColour(r, g, b);
-    tables.Greys[i] = GreyColour(r, g, b);
+    SetEntry(tables, i, r, g, b);
   }
   return tables;
 }

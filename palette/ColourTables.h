@@ -29,6 +29,12 @@ constexpr TColor GreyColour(uint8_t r, uint8_t g, uint8_t b) {
   return RGBColour(v, v, v);
 }
 
+// Sets entry `index` of both tables from one colour: the colour itself and its grey.
+inline void SetEntry(TColourTables& tables, std::size_t index, uint8_t r, uint8_t g, uint8_t b) {
+  tables.Colours[index] = RGBColour(r, g, b);
+  tables.Greys[index] = GreyColour(r, g, b);
+}
+
 // A bundle stores 6-bit intensities; times 4 gives 0..252. Bytes of 64 and above are not valid
 // intensities, and keeping only the low 8 bits makes them wrap rather than overflow.
 constexpr uint8_t ScaleBundleComponent(uint8_t c) { return static_cast<uint8_t>(c * 4); }

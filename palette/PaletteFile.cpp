@@ -7,18 +7,19 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <optional>
 #include <string_view>
 
 #include "base/FileDescriptor.h"
+#include "base/PlainFile.h"
 #include "base/Quoted.h"
+#include "base/WholeNumber.h"
+#include "palette/TextTrim.h"
 #include "shp/Errors.h"
 
 namespace {
 
-constexpr int kEntries = 256;
 constexpr uint8_t kLargestSixBitValue = 63;
 
 std::string NamePart(const std::string& path) {
@@ -44,9 +45,8 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path) {
                       std::strerror(reason));
   }
   struct stat info {};
-  if (::fstat(file.Get(), &info) != 0) CannotRead(path, std::strerror(errno));
-  if (S_ISDIR(info.st_mode)) CannotRead(path, std::strerror(EISDIR));
-  if (!S_ISREG(info.st_mode)) CannotRead(path, "it is not a regular file");
+  if (const std::string problem = PlainFileProblem(file.Get(), info); !problem.empty())
+    CannotRead(path, problem);
   if (static_cast<uint64_t>(info.st_size) > kLargestPaletteFileBytes)
     NotAPalette(path, "it is " + std::to_string(info.st_size) +
                           " bytes long, and no palette file read here is longer than " +
@@ -74,18 +74,10 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path) {
   return bytes;
 }
 
-void SetEntry(TColourTables& tables, int index, uint8_t r, uint8_t g, uint8_t b) {
-  tables.Colours[static_cast<std::size_t>(index)] = RGBColour(r, g, b);
-  tables.Greys[static_cast<std::size_t>(index)] = GreyColour(r, g, b);
-}
-
-// Text palettes that name fewer than 256 colours leave the others black, as an unset entry of the
-// colour tables is; their grey must match.
-TColourTables BlackTables() {
-  TColourTables tables;
-  for (int i = 0; i < kEntries; ++i) SetEntry(tables, i, 0, 0, 0);
-  return tables;
-}
+// Text palettes that name fewer than 256 colours leave the others black: as fresh tables hold
+// them, black with a black grey.
+static_assert(TColourTables{}.Colours[0] == RGBColour(0, 0, 0) &&
+              TColourTables{}.Greys[0] == GreyColour(0, 0, 0));
 
 TPaletteFile ParseRaw(const std::string& path, std::span<const uint8_t> bytes) {
   const char* const kComponents[] = {"red", "green", "blue"};
@@ -114,11 +106,8 @@ TPaletteFile ParseRaw(const std::string& path, std::span<const uint8_t> bytes) {
   return file;
 }
 
-// The text split into lines without their line ends (LF or CR LF), a leading byte-order mark
-// dropped.
-std::vector<std::string_view> Lines(std::span<const uint8_t> bytes) {
-  std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+// The text split into lines without their line ends (LF or CR LF).
+std::vector<std::string_view> Lines(std::string_view text) {
   std::vector<std::string_view> lines;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
@@ -131,14 +120,6 @@ std::vector<std::string_view> Lines(std::span<const uint8_t> bytes) {
   return lines;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
-
-std::string_view Trimmed(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
 // Splits off the next blank-separated word of s.
 std::string_view NextWord(std::string_view& s) {
   s = Trimmed(s);
@@ -147,13 +128,6 @@ std::string_view NextWord(std::string_view& s) {
   const std::string_view word = s.substr(0, end);
   s.remove_prefix(end);
   return word;
-}
-
-std::optional<int> WholeNumber(std::string_view word) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-  if (word.empty() || error != std::errc() || end != word.data() + word.size()) return {};
-  return value;
 }
 
 // A line quoted for a message: short, and without bytes a message box would garble.
@@ -172,25 +146,25 @@ void ReadColour(const std::string& path, std::size_t lineNumber, std::string_vie
   const std::string_view line = rest;
   std::array<uint8_t, 3> rgb{};
   for (uint8_t& component : rgb) {
-    const std::optional<int> value = WholeNumber(NextWord(rest));
+    const std::optional<int> value = WholeNumber<int>(NextWord(rest));
     if (!value || *value < 0 || *value > 255)
       NotAPalette(path, "line " + std::to_string(lineNumber) + ", " + Shown(line) +
                             ", is not a colour of three values 0 to 255.");
     component = static_cast<uint8_t>(*value);
   }
-  SetEntry(tables, index, rgb[0], rgb[1], rgb[2]);
+  SetEntry(tables, static_cast<std::size_t>(index), rgb[0], rgb[1], rgb[2]);
 }
 
 TPaletteFile ParseJasc(const std::string& path, const std::vector<std::string_view>& lines) {
   if (lines.size() < 3 || Trimmed(lines[1]) != "0100")
     NotAPalette(path, "it begins with JASC-PAL but its second line is not the version 0100.");
-  const std::optional<int> count = WholeNumber(Trimmed(lines[2]));
-  if (!count || *count < 1 || *count > kEntries)
+  const std::optional<int> count = WholeNumber<int>(Trimmed(lines[2]));
+  if (!count || *count < 1 || *count > kPaletteSize)
     NotAPalette(path, "its colour count, " + Shown(lines[2]) + ", is not a number from 1 to 256.");
 
   TPaletteFile file;
   file.Kind = TPaletteFileKind::JascPal;
-  TColourTables tables = BlackTables();
+  TColourTables tables;
   std::size_t at = 3;
   for (int index = 0; index < *count; ++index, ++at) {
     if (at >= lines.size())
@@ -200,7 +174,7 @@ TPaletteFile ParseJasc(const std::string& path, const std::vector<std::string_vi
     ReadColour(path, at + 1, rest, tables, index);
     // Some programs add an alpha value; it has no meaning for an indexed sprite.
     const std::string_view alpha = NextWord(rest);
-    const std::optional<int> alphaValue = WholeNumber(alpha);
+    const std::optional<int> alphaValue = WholeNumber<int>(alpha);
     if ((!alpha.empty() && (!alphaValue || *alphaValue < 0 || *alphaValue > 255)) ||
         !Trimmed(rest).empty())
       NotAPalette(path, "line " + std::to_string(at + 1) + ", " + Shown(lines[at]) +
@@ -218,14 +192,14 @@ TPaletteFile ParseJasc(const std::string& path, const std::vector<std::string_vi
 TPaletteFile ParseGimp(const std::string& path, const std::vector<std::string_view>& lines) {
   TPaletteFile file;
   file.Kind = TPaletteFileKind::Gimp;
-  TColourTables tables = BlackTables();
+  TColourTables tables;
   int count = 0;
   for (std::size_t at = 1; at < lines.size(); ++at) {
     const std::string_view line = Trimmed(lines[at]);
     if (line.empty() || line.starts_with('#') || line.starts_with("Name:") ||
         line.starts_with("Columns:"))
       continue;
-    if (count == kEntries)
+    if (count == kPaletteSize)
       NotAPalette(path, "it holds more than 256 colours (line " + std::to_string(at + 1) +
                             " is colour 257), and a sprite has only 256 palette indices.");
     std::string_view rest = line;
@@ -244,10 +218,11 @@ TPaletteFile ParsePaletteFile(const std::string& path, std::span<const uint8_t> 
     NotAPalette(path, "it is longer than " + std::to_string(kLargestPaletteFileBytes) + " bytes.");
   // A raw palette starts with a value of at most 63, and the text kinds start with a letter well
   // above it, so the first line alone tells a text palette from a raw one.
-  const std::vector<std::string_view> lines = Lines(bytes);
-  const std::string_view first = lines.empty() ? std::string_view() : Trimmed(lines[0]);
-  if (first == "JASC-PAL") return ParseJasc(path, lines);
-  if (first == "GIMP Palette") return ParseGimp(path, lines);
+  const std::string_view text = WithoutByteOrderMark(
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  const std::string_view first = Trimmed(text.substr(0, text.find('\n')));
+  if (first == "JASC-PAL") return ParseJasc(path, Lines(text));
+  if (first == "GIMP Palette") return ParseGimp(path, Lines(text));
   if (bytes.empty()) NotAPalette(path, "it is empty.");
   if (bytes.size() % kPaletteBytes != 0)
     NotAPalette(path, "it is " + std::to_string(bytes.size()) +

@@ -1,18 +1,16 @@
 #include "palette/PaletteSection.h"
 
+#include <cstddef>
 #include <unordered_set>
 
+#include "palette/TextTrim.h"
+
 namespace {
-constexpr std::string_view kBlanks = " \t\r\v\f";
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// Only this many bytes of a line, after its leading blanks, are read; the rest of a longer line is
+// dropped, so a long line stays one line and its tail never turns into a key.
+constexpr std::size_t kIniLineLimit = 200;
 
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string_view Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
 
 std::string LowerCase(std::string_view text) {
   std::string lower(text);
@@ -35,9 +33,7 @@ std::vector<TIniLine> ReadIniSection(const std::string& iniText, std::string_vie
   std::unordered_set<std::string> seen;  // lower-case names
   bool inSection = false;
 
-  std::string_view rest(iniText.c_str());
-  if (rest.substr(0, kByteOrderMark.size()) == kByteOrderMark)
-    rest.remove_prefix(kByteOrderMark.size());
+  std::string_view rest = WithoutByteOrderMark(iniText.c_str());
   while (!rest.empty()) {
     const std::size_t end = rest.find('\n');
     std::string_view line = rest.substr(0, end);

@@ -1,6 +1,5 @@
 #pragma once
 // The "Palettes" section of the configuration file as an ordered list of name=value lines.
-#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,15 +10,12 @@ struct TIniLine {
   std::string Value;
 };
 
-// Only this many bytes of a line, after its leading blanks, are read; the rest of a longer line is
-// dropped, so a long line stays one line and its tail never turns into a key.
-constexpr std::size_t kIniLineLimit = 200;
-
 // Lines of section `section` in `iniText`, in file order. The rules, all of them:
 //  - Lines end at a line feed; the text ends at a NUL byte, as a C string does. A byte-order
 //    mark before the first line is dropped. Blanks (space, tab, CR, VT, FF) around a line, a
 //    name or a value are not part of it. Every line stands on its own: an indented line is not
-//    the continuation of the one before.
+//    the continuation of the one before. Only the first 200 bytes of a line after its leading
+//    blanks are read; the rest is dropped, so a long line's tail never turns into a key.
 //  - A line starting with ";" or "#" is a comment. A line starting with "[" names the section
 //    that the lines after it belong to, up to its first "]"; without a "]" it is skipped.
 //  - Any other line is split at its first "=" into name and value; without one it is skipped.

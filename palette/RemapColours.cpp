@@ -32,8 +32,7 @@ TColourTables WithRemap(const TColourTables& tables, TColor base) {
   TColourTables shown = tables;
   for (int i = kRemapFirst; i <= kRemapLast; ++i) {
     const TColor c = RemapShade(base, i);
-    shown.Colours[static_cast<std::size_t>(i)] = c;
-    shown.Greys[static_cast<std::size_t>(i)] = GreyColour(RedOf(c), GreenOf(c), BlueOf(c));
+    SetEntry(shown, static_cast<std::size_t>(i), RedOf(c), GreenOf(c), BlueOf(c));
   }
   return shown;
 }

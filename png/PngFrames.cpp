@@ -67,10 +67,15 @@ std::vector<T_SHP_Canvas> ReadPngFrames(const std::vector<std::string>& files, i
                       " pixels.");
   }
   TNearestColour nearest(colours);
+  return ReadFramesOfSize(files, width, height, &nearest);
+}
+
+std::vector<T_SHP_Canvas> ReadFramesOfSize(const std::vector<std::string>& files, int width,
+                                           int height, TNearestColour* nearest) {
   std::vector<T_SHP_Canvas> frames;
   frames.reserve(files.size());
   for (const std::string& file : files) {
-    frames.push_back(ReadPngAsFrame(file, &nearest));
+    frames.push_back(ReadPngAsFrame(file, nearest));
     if (frames.back().Width() != width || frames.back().Height() != height)
       throw EPngError(Quoted(file) + " changed while it was being read.");
   }

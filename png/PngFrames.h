@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "palette/Colour.h"
+#include "palette/NearestColour.h"
 #include "shp/Canvas.h"
 #include "shp/ShpWriter.h"
 
@@ -29,3 +30,9 @@ void WriteFramePngs(const std::string& folder, const TShpDocumentView& sprite,
 // is not a PNG or has another size is refused with EPngError naming it.
 std::vector<T_SHP_Canvas> ReadPngFrames(const std::vector<std::string>& files, int width,
                                         int height, const std::array<TColor, 256>& colours);
+
+// Reads the PNGs, in order, as frames, each through ReadPngAsFrame with `nearest` (null: indexed
+// images only). For callers that have checked every header against width x height already; a file
+// that comes out another size changed since, and is refused with EPngError naming it.
+std::vector<T_SHP_Canvas> ReadFramesOfSize(const std::vector<std::string>& files, int width,
+                                           int height, TNearestColour* nearest);

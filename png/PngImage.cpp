@@ -1,15 +1,14 @@
 #include "png/PngImage.h"
 
-#include <fcntl.h>
 #include <png.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 
+#include "base/FileDescriptor.h"
 #include "base/Quoted.h"
 
 // libpng reports errors by a long jump back to the setjmp of the call in progress. A long jump
@@ -91,20 +90,20 @@ struct TReadStructs {
 void OpenPng(const std::string& fileName, TReadStructs& s, TPngFailure& failure) {
   // Opened without waiting, and refused unless it is a plain file: a named pipe would otherwise
   // hold the caller until something writes into it.
-  const int descriptor = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0)
-    throw EPngError("Cannot open " + Quoted(fileName) + ": " + std::strerror(errno) + ".");
-  struct stat status {};
-  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-    ::close(descriptor);
-    throw EPngError("Cannot read " + Quoted(fileName) + ": it is not a regular file.");
-  }
-  s.File = ::fdopen(descriptor, "rb");
-  if (!s.File) {
+  TFileDescriptor descriptor = TFileDescriptor::OpenForReading(fileName);
+  if (!descriptor.IsOpen()) {
     const int error = errno;
-    ::close(descriptor);
     throw EPngError("Cannot open " + Quoted(fileName) + ": " + std::strerror(error) + ".");
   }
+  struct stat status {};
+  if (::fstat(descriptor.Get(), &status) != 0 || !S_ISREG(status.st_mode))
+    throw EPngError("Cannot read " + Quoted(fileName) + ": it is not a regular file.");
+  s.File = ::fdopen(descriptor.Get(), "rb");
+  if (!s.File) {
+    const int error = errno;
+    throw EPngError("Cannot open " + Quoted(fileName) + ": " + std::strerror(error) + ".");
+  }
+  descriptor.Release();  // the stream closes it from now on
   png_byte signature[8];
   if (std::fread(signature, 1, sizeof signature, s.File) != sizeof signature ||
       png_sig_cmp(signature, 0, sizeof signature) != 0)
@@ -214,10 +213,6 @@ TPngHeader ReadPngHeader(const std::string& fileName) {
   TPngFailure failure;
   TReadStructs s;
   return OpenAndReadHeader(fileName, s, failure);
-}
-
-T_SHP_Canvas ReadIndexedPng(const std::string& fileName) {
-  return ReadPngAsFrame(fileName, nullptr);
 }
 
 T_SHP_Canvas ReadPngAsFrame(const std::string& fileName, TNearestColour* nearest) {

@@ -39,10 +39,6 @@ struct TPngHeader {
 // is not a PNG.
 TPngHeader ReadPngHeader(const std::string& fileName);
 
-// Reads an indexed PNG of any bit depth into a canvas of its size, each pixel its palette index.
-// Throws EPngError naming the file when it cannot be read, is not a PNG or is not indexed.
-T_SHP_Canvas ReadIndexedPng(const std::string& fileName);
-
 // Reads a PNG of any kind into a canvas of its size. An indexed image gives its indices as they
 // are; a truecolour or greyscale one (any bit depth, with or without alpha) gives each pixel the
 // index `nearest` finds for it, or, without `nearest`, is refused. Throws EPngError naming the

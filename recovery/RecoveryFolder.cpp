@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/Quoted.h"
 #include "shp/Errors.h"
 
 namespace fs = std::filesystem;
@@ -38,8 +39,8 @@ std::string RecoveryFolder(const std::string& program) {
 
 void MakePrivateFolder(const std::string& folder) {
   const auto fail = [&folder](int error) {
-    throw EInOutError("Cannot make the folder \"" + folder +
-                      "\": " + std::system_category().message(error) + ".");
+    throw EInOutError("Cannot make the folder " + Quoted(folder) + ": " +
+                      std::system_category().message(error) + ".");
   };
   if (folder.empty()) fail(ENOENT);
   const fs::path path = fs::path(folder).lexically_normal();

@@ -1,7 +1,9 @@
 #include "recovery/RecoveryInfo.h"
 
-#include <charconv>
+#include <optional>
 #include <vector>
+
+#include "base/WholeNumber.h"
 
 namespace {
 
@@ -54,13 +56,6 @@ std::string FormatVersion(const TCopyVersion& v) {
   return std::to_string(v.WrittenMs) + ' ' + std::to_string(v.Size) + ' ' + hash;
 }
 
-template <typename T>
-bool ParseNumber(std::string_view text, T& value, int base = 10) {
-  if (text.empty()) return false;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-  return error == std::errc() && end == text.data() + text.size();
-}
-
 std::vector<std::string_view> Split(std::string_view text, char separator) {
   std::vector<std::string_view> parts;
   std::size_t start = 0;
@@ -74,11 +69,12 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
 
 std::optional<TCopyVersion> ParseVersion(std::string_view text) {
   const std::vector<std::string_view> fields = Split(text, ' ');
-  TCopyVersion v;
-  if (fields.size() != 3 || fields[2].size() != 16 || !ParseNumber(fields[0], v.WrittenMs) ||
-      !ParseNumber(fields[1], v.Size) || !ParseNumber(fields[2], v.Hash, 16))
-    return std::nullopt;
-  return v;
+  if (fields.size() != 3 || fields[2].size() != 16) return std::nullopt;
+  const std::optional<int64_t> written = WholeNumber<int64_t>(fields[0]);
+  const std::optional<uint64_t> size = WholeNumber<uint64_t>(fields[1]);
+  const std::optional<uint64_t> hash = WholeNumber<uint64_t>(fields[2], 16);
+  if (!written || !size || !hash) return std::nullopt;
+  return TCopyVersion{*written, *size, *hash};
 }
 
 }  // namespace

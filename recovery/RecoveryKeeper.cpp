@@ -8,11 +8,14 @@ TRecoveryKeeper::TRecoveryKeeper(std::string folder, TOutcome outcome)
 
 TRecoveryKeeper::~TRecoveryKeeper() = default;
 
+namespace {
+// Milliseconds since 1970-01-01 UTC, as descriptions record them.
 int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::system_clock::now().time_since_epoch())
       .count();
 }
+}  // namespace
 
 void TRecoveryKeeper::Attempt(const std::function<void(TRecoverySlot&)>& action, bool needsSlot) {
   std::string failure;

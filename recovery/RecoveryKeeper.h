@@ -5,7 +5,6 @@
 // only the newest one always leaves the copy right.
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "recovery/LatestJobWorker.h"
@@ -41,6 +40,3 @@ class TRecoveryKeeper {
   std::unique_ptr<TRecoverySlot> slot_;  // touched only by the running job or once idle
   TLatestJobWorker worker_;              // last: ends before the slot is let go of
 };
-
-// Milliseconds since 1970-01-01 UTC, as descriptions record them.
-int64_t NowMs();

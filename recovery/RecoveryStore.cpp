@@ -13,6 +13,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "base/FileDescriptor.h"
+#include "base/Quoted.h"
 #include "recovery/ContentHash.h"
 #include "recovery/RecoveryFolder.h"
 #include "shp/Errors.h"
@@ -29,8 +31,8 @@ constexpr const char* kDamaged = ".damaged";
 constexpr std::size_t kMaxInfoBytes = 64 * 1024;
 
 [[noreturn]] void Fail(const std::string& what, const std::string& path, int error) {
-  throw EInOutError("Cannot " + what + " \"" + path +
-                    "\": " + std::system_category().message(error) + ".");
+  throw EInOutError("Cannot " + what + " " + Quoted(path) + ": " +
+                    std::system_category().message(error) + ".");
 }
 
 std::string Join(const std::string& folder, const std::string& name) {
@@ -59,34 +61,30 @@ std::string NewKey() {
   return key.str();
 }
 
-// Opens a file for reading without following a link and without waiting on a pipe; answers -1
-// with errno set, or ENOTSUP for anything but a plain file.
-int OpenPlainFile(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return -1;
+// Opens a file for reading without following a link and without waiting on a pipe; not open,
+// with errno set, when that fails, errno ENOTSUP for anything but a plain file.
+TFileDescriptor OpenPlainFile(const std::string& path) {
+  TFileDescriptor file(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (!file.IsOpen()) return file;
   struct stat info;
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(fd);
+  if (fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    file.Close();
     errno = ENOTSUP;
-    return -1;
   }
-  return fd;
+  return file;
 }
 
 // The whole of a small file, or nothing when it cannot be read or is larger than limit.
 std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t limit) {
-  const int fd = OpenPlainFile(path);
-  if (fd < 0) return std::nullopt;
+  const TFileDescriptor file = OpenPlainFile(path);
+  if (!file.IsOpen()) return std::nullopt;
   std::string text;
   char buffer[4096];
   while (true) {
-    const ssize_t got = read(fd, buffer, sizeof buffer);
+    const ssize_t got = read(file.Get(), buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0 || text.size() + static_cast<std::size_t>(got) > limit) {
-      close(fd);
-      if (got == 0) return text;
-      return std::nullopt;
-    }
+    if (got == 0) return text;
+    if (got < 0 || text.size() + static_cast<std::size_t>(got) > limit) return std::nullopt;
     text.append(buffer, static_cast<std::size_t>(got));
   }
 }
@@ -114,37 +112,42 @@ void RemoveTemporaries(const std::string& folder, const std::string& key) {
   }
 }
 
+std::string KeyPath(const std::string& folder, const std::string& key, const char* suffix) {
+  return Join(folder, key + suffix);
+}
+
+// Removes a key's copy, its temporary files and its lock file. The lock file goes last, and the
+// caller lets go of the lock only after this: another editor that opened the lock file meanwhile
+// finds it locked, and one that comes later finds no files of this key at all.
+void RemoveKeyFiles(const std::string& folder, const std::string& key) {
+  unlink(KeyPath(folder, key, kSprite).c_str());
+  unlink(KeyPath(folder, key, kInfo).c_str());
+  RemoveTemporaries(folder, key);
+  unlink(KeyPath(folder, key, kLock).c_str());
+}
+
 // Takes the lock of a key found in the folder, without waiting. The lock file is never made
 // here: a key without one is being cleared away by another editor.
-int TryLock(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return -1;
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    close(fd);
-    return -1;
-  }
-  return fd;
+TFileDescriptor TryLock(const std::string& path) {
+  TFileDescriptor lock(open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
+  if (lock.IsOpen() && flock(lock.Get(), LOCK_EX | LOCK_NB) != 0) lock.Close();
+  return lock;
 }
 
 }  // namespace
 
 TCopyVersion FingerprintFile(const std::string& path) {
-  const int fd = OpenPlainFile(path);
-  if (fd < 0) Fail("read", path, errno);
+  const TFileDescriptor file = OpenPlainFile(path);
+  if (!file.IsOpen()) Fail("read", path, errno);
   TContentHash hash;
   std::vector<uint8_t> buffer(std::size_t{1} << 20);
   while (true) {
-    const ssize_t got = read(fd, buffer.data(), buffer.size());
+    const ssize_t got = read(file.Get(), buffer.data(), buffer.size());
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      const int error = errno;
-      close(fd);
-      Fail("read", path, error);
-    }
+    if (got < 0) Fail("read", path, errno);  // errno is read before the descriptor is closed
     if (got == 0) break;
     hash.Add(buffer.data(), static_cast<std::size_t>(got));
   }
-  close(fd);
   return {0, hash.ByteCount(), hash.Value()};
 }
 
@@ -157,16 +160,17 @@ TRecoverySlot::TRecoverySlot(std::string folder) : folder_(std::move(folder)) {
     // The lock is taken on a file under a hidden name and only then renamed into place, so no
     // other editor ever sees this key's lock file unlocked and takes the key for a dead one.
     const std::string fresh = Join(folder_, "." + key + ".lock-new");
-    const std::string lock = Join(folder_, key + kLock);
-    const int fd = open(fresh.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
+    const std::string lock = KeyPath(folder_, key, kLock);
+    // Closed on every way out of this attempt but the last, after the file is removed.
+    TFileDescriptor held(
+        open(fresh.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!held.IsOpen()) {
       if (errno == EEXIST) continue;
       Fail("make the lock file", fresh, errno);
     }
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (flock(held.Get(), LOCK_EX | LOCK_NB) != 0) {
       const int error = errno;
       unlink(fresh.c_str());
-      close(fd);
       Fail("lock the file", lock, error);
     }
     struct stat existing;
@@ -174,27 +178,21 @@ TRecoverySlot::TRecoverySlot(std::string folder) : folder_(std::move(folder)) {
     if (taken || rename(fresh.c_str(), lock.c_str()) != 0) {
       const int error = errno;
       unlink(fresh.c_str());
-      close(fd);
       if (taken) continue;
       Fail("make the lock file", lock, error);
     }
     key_ = key;
-    lockFd_ = fd;
+    lock_ = std::move(held);
     return;
   }
   Fail("make the lock file in", folder_, EEXIST);
 }
 
-TRecoverySlot::~TRecoverySlot() {
-  unlink(SpritePath().c_str());
-  unlink(InfoPath().c_str());
-  RemoveTemporaries(folder_, key_);
-  unlink(Join(folder_, key_ + kLock).c_str());
-  close(lockFd_);
-}
+// The lock is let go of after the body, when lock_ is destroyed: only once the files are gone.
+TRecoverySlot::~TRecoverySlot() { RemoveKeyFiles(folder_, key_); }
 
-std::string TRecoverySlot::SpritePath() const { return Join(folder_, key_ + kSprite); }
-std::string TRecoverySlot::InfoPath() const { return Join(folder_, key_ + kInfo); }
+std::string TRecoverySlot::SpritePath() const { return KeyPath(folder_, key_, kSprite); }
+std::string TRecoverySlot::InfoPath() const { return KeyPath(folder_, key_, kInfo); }
 
 bool TRecoverySlot::Write(const TRecoverySnapshot& snapshot, int64_t nowMs) {
   TShpDocumentView view;
@@ -255,27 +253,17 @@ void TRecoverySlot::Adopt(TLeftCopy& copy) {
 
 // --- TLeftCopy -------------------------------------------------------------------------------
 
-TLeftCopy::TLeftCopy(std::string folder, std::string key, int lockFd)
-    : folder_(std::move(folder)), key_(std::move(key)), lockFd_(lockFd) {}
+TLeftCopy::TLeftCopy(std::string folder, std::string key, TFileDescriptor lock)
+    : folder_(std::move(folder)), key_(std::move(key)), lock_(std::move(lock)) {}
 
-TLeftCopy::~TLeftCopy() { Release(); }
+TLeftCopy::~TLeftCopy() = default;
 
-std::string TLeftCopy::SpritePath() const { return Join(folder_, key_ + kSprite); }
-std::string TLeftCopy::InfoPath() const { return Join(folder_, key_ + kInfo); }
-
-void TLeftCopy::Release() {
-  if (lockFd_ >= 0) close(lockFd_);
-  lockFd_ = -1;
-}
+std::string TLeftCopy::SpritePath() const { return KeyPath(folder_, key_, kSprite); }
+std::string TLeftCopy::InfoPath() const { return KeyPath(folder_, key_, kInfo); }
 
 void TLeftCopy::Discard() {
-  unlink(SpritePath().c_str());
-  unlink(InfoPath().c_str());
-  RemoveTemporaries(folder_, key_);
-  // The lock file goes last, while it is still held: another editor that opened it meanwhile
-  // finds it locked, and one that comes later finds no files of this key at all.
-  unlink(Join(folder_, key_ + kLock).c_str());
-  Release();
+  RemoveKeyFiles(folder_, key_);
+  lock_.Close();
 }
 
 std::string TLeftCopy::SetAside() {
@@ -332,9 +320,9 @@ std::vector<std::unique_ptr<TLeftCopy>> ClaimLeftCopies(const std::string& folde
   for (const std::string& key : keys) {
     // A lock that is held belongs to an editor that is running (or that another starting
     // editor is offering): not this editor's to offer.
-    const int fd = TryLock(Join(folder, key + kLock));
-    if (fd < 0) continue;
-    auto copy = std::make_unique<TLeftCopy>(folder, key, fd);
+    TFileDescriptor lock = TryLock(KeyPath(folder, key, kLock));
+    if (!lock.IsOpen()) continue;
+    auto copy = std::make_unique<TLeftCopy>(folder, key, std::move(lock));
     // A write its editor never finished is of no use to anyone.
     RemoveTemporaries(folder, key);
     struct stat info;

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "base/FileDescriptor.h"
 #include "recovery/RecoveryInfo.h"
 #include "shp/Canvas.h"
 
@@ -66,7 +67,7 @@ class TRecoverySlot {
  private:
   std::string folder_;
   std::string key_;
-  int lockFd_ = -1;
+  TFileDescriptor lock_;  // held for as long as this slot exists
   std::optional<TCopyVersion> onDisk_;  // the sprite this slot last put on disk
   std::string onDiskOriginal_;
   std::vector<uint8_t> bytes_;  // the sprite's bytes, kept for the next write's use
@@ -77,7 +78,7 @@ class TRecoverySlot {
 // lets go of the copy and leaves its files as they are.
 class TLeftCopy {
  public:
-  TLeftCopy(std::string folder, std::string key, int lockFd);
+  TLeftCopy(std::string folder, std::string key, TFileDescriptor lock);
   ~TLeftCopy();
   TLeftCopy(const TLeftCopy&) = delete;
   TLeftCopy& operator=(const TLeftCopy&) = delete;
@@ -105,11 +106,10 @@ class TLeftCopy {
   friend class TRecoverySlot;
   friend std::vector<std::unique_ptr<TLeftCopy>> ClaimLeftCopies(const std::string& folder);
   void Check();
-  void Release();
 
   std::string folder_;
   std::string key_;
-  int lockFd_ = -1;
+  TFileDescriptor lock_;
   std::string damage_;
   TRecoveryInfo info_;
   TCopyVersion version_;

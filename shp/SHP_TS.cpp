@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "base/FileDescriptor.h"
+#include "base/PlainFile.h"
 #include "base/Quoted.h"
 #include "shp/Errors.h"
 #include "shp/ImageDecoding.h"
@@ -44,10 +45,8 @@ void TSHP_TS::LoadFromFile(const std::string& fileName) {
 
   struct stat info {};
   if (::fstat(file.Get(), &info) != 0) ThrowIo("determine the size of", fileName, errno);
-  if (S_ISDIR(info.st_mode)) ThrowIo("read", fileName, EISDIR);
-  if (!S_ISREG(info.st_mode)) {
-    throw EInOutError("Cannot read " + Quoted(fileName) + ": it is not a regular file.");
-  }
+  if (const std::string problem = PlainFileProblem(info); !problem.empty())
+    throw EInOutError("Cannot read " + Quoted(fileName) + ": " + problem + ".");
 
   const auto size = static_cast<std::size_t>(info.st_size);
   try {

@@ -8,6 +8,7 @@
 #include <numbers>
 #include <sstream>
 
+#include "shp/ContentBounds.h"
 #include "shp/ImageEncoding.h"
 
 namespace {
@@ -78,22 +79,6 @@ T_SHP_Canvas Shadow(int frame) {
     }
   }
   return canvas;
-}
-
-// The smallest box holding every nonzero pixel (an empty box when there is none).
-TRect ContentBox(const T_SHP_Canvas& canvas) {
-  int left = canvas.Width(), top = canvas.Height(), right = 0, bottom = 0;
-  for (int x = 0; x < canvas.Width(); ++x) {
-    for (int y = 0; y < canvas.Height(); ++y) {
-      if (canvas[x][y] == 0) continue;
-      left = std::min(left, x);
-      top = std::min(top, y);
-      right = std::max(right, x + 1);
-      bottom = std::max(bottom, y + 1);
-    }
-  }
-  if (right == 0) return {};
-  return {left, top, right, bottom};
 }
 
 // One entry of 6-bit components from hue (degrees), saturation and value (0..1).
@@ -220,7 +205,7 @@ std::string WriteSampleData(const std::string& folder) {
   std::vector<TEncodedImage> images;
   for (std::size_t i = 0; i < sprite.Frames.size(); ++i) {
     const T_SHP_Canvas& frame = sprite.Frames[i];
-    const TRect box = ContentBox(frame);
+    const TRect box = ContentBounds(frame, frame.Width(), frame.Height());
     if (sprite.RunLength[i]) {
       images.push_back({box, kShpCompressionRunLength, EncodeRunLength(frame, box)});
     } else {

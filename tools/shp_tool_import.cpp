@@ -3,9 +3,11 @@
 // PNGs take its nearest colours, as the editor's import does.
 #include <memory>
 #include <ostream>
+#include <utility>
 
 #include "base/Quoted.h"
 #include "document/SpriteFile.h"
+#include "png/PngFrames.h"
 #include "png/PngImage.h"
 #include "shp/CompressedShpWriter.h"
 #include "shp/Errors.h"
@@ -66,12 +68,8 @@ int RunImport(const TArguments& arguments, std::ostream& out) {
   std::optional<TNearestColour> nearest;
   if (palette) nearest.emplace(*palette);
   TSprite sprite{width, height, {}};
-  for (const std::string& png : pngs) {
-    sprite.Frames.push_back(
-        std::make_unique<T_SHP_Canvas>(ReadPngAsFrame(png, nearest ? &*nearest : nullptr)));
-    if (sprite.Frames.back()->Width() != width || sprite.Frames.back()->Height() != height)
-      throw EPngError(Quoted(png) + " changed while it was being read.");
-  }
+  for (T_SHP_Canvas& frame : ReadFramesOfSize(pngs, width, height, nearest ? &*nearest : nullptr))
+    sprite.Frames.push_back(std::make_unique<T_SHP_Canvas>(std::move(frame)));
   if (parsed.Has("--compress"))
     SaveCompressedShpFile(outFile, WriterViewOf(sprite));
   else

@@ -1,6 +1,5 @@
 // The palette option shared by export and import: --palette BUNDLE [--index N].
-#include <charconv>
-
+#include "base/WholeNumber.h"
 #include "palette/BundleFile.h"
 #include "palette/ColourTables.h"
 #include "tools/shp_tool.h"
@@ -8,13 +7,11 @@
 namespace {
 
 int32_t ParsePosition(const std::string& text) {
-  int32_t value = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || stop != end || value < 0)
+  const std::optional<int32_t> value = WholeNumber<int32_t>(text);
+  if (!value || *value < 0)
     throw EUsageError("--index takes a palette position from 0 to 2147483647, not \"" + text +
                       "\"");
-  return value;
+  return *value;
 }
 
 }  // namespace
