@@ -34,7 +34,8 @@ std::string FramePngName(int index) {
 
 std::vector<std::string> FramePngPaths(const std::string& folder, int frameCount) {
   std::vector<std::string> paths;
-  for (int i = 0; i < frameCount; ++i) paths.push_back((fs::path(folder) / FramePngName(i)).string());
+  for (int i = 0; i < frameCount; ++i)
+    paths.push_back((fs::path(folder) / FramePngName(i)).string());
   return paths;
 }
 

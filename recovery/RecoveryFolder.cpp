@@ -14,8 +14,7 @@
 
 namespace fs = std::filesystem;
 
-std::string RecoveryFolderFor(const char* stateHome, const char* home,
-                              const std::string& program) {
+std::string RecoveryFolderFor(const char* stateHome, const char* home, const std::string& program) {
   fs::path state;
   if (stateHome && stateHome[0] == '/') {
     state = stateHome;

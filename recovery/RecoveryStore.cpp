@@ -219,9 +219,8 @@ bool TRecoverySlot::Write(const TRecoverySnapshot& snapshot, int64_t nowMs) {
   // The folder may have been removed while the editor ran.
   MakePrivateFolder(folder_);
   WriteText(InfoPath(), FormatRecoveryInfo({snapshot.Original, version, onDisk_}));
-  ReplaceFileSafely(SpritePath(), [&bytes](const TByteSink& write) {
-    write(bytes.data(), bytes.size());
-  });
+  ReplaceFileSafely(SpritePath(),
+                    [&bytes](const TByteSink& write) { write(bytes.data(), bytes.size()); });
   onDisk_ = version;
   onDiskOriginal_ = snapshot.Original;
   return true;
@@ -309,7 +308,8 @@ std::vector<std::unique_ptr<TLeftCopy>> ClaimLeftCopies(const std::string& folde
     const std::string name = entry.path().filename().string();
     for (const char* suffix : {kLock, kInfo})
       if (name.ends_with(suffix)) {
-        const std::string key = name.substr(0, name.size() - std::char_traits<char>::length(suffix));
+        const std::string key =
+            name.substr(0, name.size() - std::char_traits<char>::length(suffix));
         if (IsKey(key)) keys.push_back(key);
       }
   }
@@ -337,8 +337,7 @@ std::vector<std::unique_ptr<TLeftCopy>> ClaimLeftCopies(const std::string& folde
     copy->Check();
     copies.push_back(std::move(copy));
   }
-  std::stable_sort(copies.begin(), copies.end(), [](const auto& a, const auto& b) {
-    return a->sortTime_ > b->sortTime_;
-  });
+  std::stable_sort(copies.begin(), copies.end(),
+                   [](const auto& a, const auto& b) { return a->sortTime_ > b->sortTime_; });
   return copies;
 }

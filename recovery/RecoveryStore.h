@@ -67,7 +67,7 @@ class TRecoverySlot {
  private:
   std::string folder_;
   std::string key_;
-  TFileDescriptor lock_;  // held for as long as this slot exists
+  TFileDescriptor lock_;                // held for as long as this slot exists
   std::optional<TCopyVersion> onDisk_;  // the sprite this slot last put on disk
   std::string onDiskOriginal_;
   std::vector<uint8_t> bytes_;  // the sprite's bytes, kept for the next write's use
