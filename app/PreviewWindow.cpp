@@ -180,14 +180,19 @@ void TPreviewWindow::PaintPicture(QPainter& painter, const QRect& clip) {
   const TRect cells = CellRangeForClip(
       {clip.x(), clip.y(), clip.x() + clip.width(), clip.y() + clip.height()}, zoom, width, height);
   if (cells.IsEmpty() || !frames[static_cast<std::size_t>(step.Frame)]) return;
-  QImage picture(cells.Width() * zoom, cells.Height() * zoom, QImage::Format_RGB32);
-  if (picture.isNull()) return;
+  const int pictureWidth = cells.Width() * zoom, pictureHeight = cells.Height() * zoom;
+  if (picture_.width() < pictureWidth || picture_.height() < pictureHeight) {
+    picture_ = QImage(std::max(pictureWidth, picture_.width()),
+                      std::max(pictureHeight, picture_.height()), QImage::Format_RGB32);
+    if (picture_.isNull()) return;
+  }
   const TScreenTable colours = ScreenTableOf(editor_.ShownTables().Colours);
   const T_SHP_Canvas* shadow = step.Shadow >= 0 && step.Shadow < static_cast<int>(frames.size())
                                    ? frames[static_cast<std::size_t>(step.Shadow)].get()
                                    : nullptr;
   RenderAnimationPicture(*frames[static_cast<std::size_t>(step.Frame)], shadow, colours, kGround,
-                         cells, zoom, reinterpret_cast<TScreenPixel*>(picture.bits()),
-                         picture.bytesPerLine() / static_cast<int>(sizeof(TScreenPixel)));
-  painter.drawImage(cells.Left * zoom, cells.Top * zoom, picture);
+                         cells, zoom, reinterpret_cast<TScreenPixel*>(picture_.bits()),
+                         picture_.bytesPerLine() / static_cast<int>(sizeof(TScreenPixel)));
+  painter.drawImage(QPoint(cells.Left * zoom, cells.Top * zoom), picture_,
+                    QRect(0, 0, pictureWidth, pictureHeight));
 }
