@@ -5,7 +5,7 @@
 // file of its own in app/window/:
 //   EditorForm.cpp          window layout, controls, menu, dialogs, selector fitting
 //   EditorStartup.cpp       FormCreate, Open1Click, Exit1Click, FormCloseQuery
-//   EditorSaveAs.cpp        FrameBounds, SaveSHP, SaveAs1Click
+//   EditorSaveAs.cpp        SaveSHP, SaveAs1Click
 //   EditorDocument.cpp      LoadSHP, IsShadowFrame, UpdateShadowMode
 //   EditorDrawingTools.cpp  PutPixel, PaintBrush, FloodFill, ApplyTool, pointer handlers
 //   EditorUndo.cpp          RecordUndo, batches, Undo, Redo, ClearUndo, Undo1Click, Redo1Click
@@ -187,8 +187,6 @@ class TSHPEditor : public QMainWindow {
   void UpdateShadowMode();
 
   // --- Writer and Save As ------------------------------------------------------------------------
-  // The frame's content box; (0, 0, 0, 0) for a frame without content.
-  TRect FrameBounds(int frame) const;
   void SaveSHP(const QString& fileName);
   void SaveAs1Click();
 

@@ -5,12 +5,6 @@
 
 #include "app/window/EditorFormUnit.h"
 #include "document/SpriteFile.h"
-#include "shp/ContentBounds.h"
-
-TRect TSHPEditor::FrameBounds(int frame) const {
-  if (frame < 0 || frame >= FrameCount) return {};
-  return ContentBounds(*Frames[frame], FrameWidth, FrameHeight);
-}
 
 void TSHPEditor::SaveSHP(const QString& fileName) {
   // Raises before anything below runs, so a failed save keeps Modified, the dialogs and the
