@@ -44,6 +44,7 @@
 
 class QAction;
 class QComboBox;
+class QKeySequence;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -320,6 +321,13 @@ class TSHPEditor : public QMainWindow {
   // Runs one handler for Qt: a failure that leaves it is reported (RunHandler), and debug builds
   // then check the invariants.
   void RunGuarded(const std::function<void()>& handler);
+  // The handler for Qt of a command without arguments: it runs through RunGuarded.
+  auto Guarded(void (TSHPEditor::*handler)()) {
+    return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
+  }
+  // Line edits and spin boxes would take some of the editor's keys (Ctrl+Z among them) for their
+  // own editing; these keys reach the editor's command instead, from every control of the window.
+  void PassShortcutThrough(const QKeySequence& keys);
 
   TEditorPlatform& platform_;
   QWidget* client_ = nullptr;

@@ -85,11 +85,9 @@ void TSHPEditor::ConnectSpriteMenu() {
       {ExportFrames1, &TSHPEditor::ExportFrames1Click},
   };
   for (const auto& [item, handler] : handlers) {
-    connect(item, &QAction::triggered, this,
-            [this, handler = handler] { RunGuarded([&] { (this->*handler)(); }); });
+    connect(item, &QAction::triggered, this, Guarded(handler));
     // Line edits and spin boxes would take some of these keys for their own editing.
-    if (!item->shortcut().isEmpty())
-      (new TShortcutPassThrough(item->shortcut(), this))->Watch(this);
+    if (!item->shortcut().isEmpty()) PassShortcutThrough(item->shortcut());
   }
 }
 

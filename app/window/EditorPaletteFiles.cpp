@@ -16,8 +16,7 @@ void TSHPEditor::BuildPaletteMenu() {
   Palette1->setObjectName(QStringLiteral("Palette1"));
   OpenPaletteFile1 = Palette1->addAction(QStringLiteral("&Open palette file..."));
   OpenPaletteFile1->setObjectName(QStringLiteral("OpenPaletteFile1"));
-  connect(OpenPaletteFile1, &QAction::triggered, this,
-          [this] { RunGuarded([this] { OpenPaletteFile1Click(); }); });
+  connect(OpenPaletteFile1, &QAction::triggered, this, Guarded(&TSHPEditor::OpenPaletteFile1Click));
 
   PaletteDialog1.Title = QStringLiteral("Open palette file");
   PaletteDialog1.Filter = QStringLiteral("Palette files|*.pal;*.gpl|All files|*.*");
