@@ -19,7 +19,10 @@ void TSHPEditor::LoadBundlePalette(const QString& fileName, int32_t position) {
   // Read first: a failed read throws before either table is touched.
   const TPaletteBytes bytes =
       ReadBundlePalette(QFile::encodeName(fileName).toStdString(), position);
-  const TColourTables tables = TablesFromBundlePalette(bytes);
+  ShowTables(TablesFromBundlePalette(bytes));
+}
+
+void TSHPEditor::ShowTables(const TColourTables& tables) {
   Colours = tables.Colours;
   Greys = tables.Greys;
   // The grid and the frame view show the new colours at once. The active-colour swatches keep the

@@ -367,6 +367,8 @@ class TSHPEditor : public QMainWindow {
   bool MoveNewestStep(std::vector<TUndoEntry>& from, std::vector<TUndoEntry>& to);
   // --- Save As (EditorSaveAs.cpp) ---
   // --- colour tables (EditorColourTables.cpp) ---
+  // Puts both tables in place and shows them at once in the palette grid and the frame view.
+  void ShowTables(const TColourTables& tables);
   // --- palette configuration (EditorPaletteConfig.cpp) ---
   // --- palette view (EditorPaletteView.cpp) ---
   // --- frame view (EditorFrameView.cpp) ---

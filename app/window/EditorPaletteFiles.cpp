@@ -55,11 +55,7 @@ bool TSHPEditor::ChoosePaletteFileEntry() {
   if (!entry.isValid()) return false;
   const int k = entry.toInt();
   if (k < 0 || k >= static_cast<int>(filePalettes_.size())) return false;
-  // As a bundle palette loads: both tables, then the grid and the view at once; the swatches keep
-  // their colours and the undo journal its entries.
-  Colours = filePalettes_[static_cast<std::size_t>(k)].Colours;
-  Greys = filePalettes_[static_cast<std::size_t>(k)].Greys;
-  cnvPalette->repaint();
-  imgEdit->repaint();
+  // As a bundle palette loads; the undo journal keeps its entries.
+  ShowTables(filePalettes_[static_cast<std::size_t>(k)]);
   return true;
 }
