@@ -2,7 +2,6 @@
 // JASC-PAL and GIMP text palettes) join the palette selector until the program ends. The INI file
 // is never written; choosing such an entry works exactly as choosing a configured one.
 #include <QComboBox>
-#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -35,12 +34,12 @@ void TSHPEditor::OpenPaletteFile1Click() {
   // Read whole before anything changes: a file that is no palette is refused with a message
   // naming it (raised to the handler), and the selector, the tables and the views stay as they
   // were.
-  const TPaletteFile file = ReadPaletteFile(QFile::encodeName(dialog.FileName).toStdString());
+  const TPaletteFile file = ReadPaletteFile(LocalPath(dialog.FileName));
   PaletteDialog1.InitialDir = FolderOf(dialog.FileName);
 
   const int first = cboPalette->count();
   for (const TPaletteFileEntry& entry : file.Palettes) {
-    cboPalette->addItem(QFile::decodeName(QByteArray::fromStdString(entry.Name)),
+    cboPalette->addItem(FromLocalPath(entry.Name),
                         QVariant::fromValue(static_cast<int>(filePalettes_.size())));
     filePalettes_.push_back(entry.Tables);
   }
