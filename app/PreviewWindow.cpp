@@ -14,6 +14,7 @@
 
 #include "app/Controls.h"
 #include "app/EditorApplication.h"
+#include "app/RectConversion.h"
 #include "app/window/EditorFormUnit.h"
 #include "view/AnimationPreview.h"
 
@@ -177,8 +178,7 @@ void TPreviewWindow::PaintPicture(QPainter& painter, const QRect& clip) {
     UpdateControls();
   // Only the cells that meet the clip: at a high zoom a large frame is far bigger than the
   // window.
-  const TRect cells = CellRangeForClip(
-      {clip.x(), clip.y(), clip.x() + clip.width(), clip.y() + clip.height()}, zoom, width, height);
+  const TRect cells = CellRangeForClip(ToTRect(clip), zoom, width, height);
   if (cells.IsEmpty() || !frames[static_cast<std::size_t>(step.Frame)]) return;
   const int pictureWidth = cells.Width() * zoom, pictureHeight = cells.Height() * zoom;
   if (picture_.width() < pictureWidth || picture_.height() < pictureHeight) {

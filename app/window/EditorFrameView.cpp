@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/Controls.h"
+#include "app/RectConversion.h"
 #include "app/window/EditorFormUnit.h"
 #include "view/CellGrid.h"
 #include "view/FrameRender.h"
@@ -36,8 +37,7 @@ void TSHPEditor::RefreshView() {
 
 void TSHPEditor::imgEditPaint(QPainter& painter, const QRect& clip) {
   if (FrameCount == 0) return;
-  const TRect clipRect{clip.x(), clip.y(), clip.x() + clip.width(), clip.y() + clip.height()};
-  const TRect cells = CellRangeForClip(clipRect, Zoom, FrameWidth, FrameHeight);
+  const TRect cells = CellRangeForClip(ToTRect(clip), Zoom, FrameWidth, FrameHeight);
   const QRect imageRect(cells.Left * Zoom, cells.Top * Zoom, cells.Width() * Zoom,
                         cells.Height() * Zoom);
   // Whatever of the clip the cells do not cover is black.

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "app/Controls.h"
+#include "app/RectConversion.h"
 #include "app/window/EditorFormUnit.h"
 #include "document/UndoJournal.h"
 
@@ -70,8 +71,7 @@ bool TSHPEditor::MoveNewestStep(std::vector<TUndoEntry>& from, std::vector<TUndo
     NoteDocumentChanged(e.Frame);
     if (e.Frame != CurrentFrame) return;
     if (e.Region) {
-      const TRect& box = e.Region->Box;
-      DrawCells(QRect(box.Left, box.Top, box.Width(), box.Height()));
+      DrawCells(ToQRect(e.Region->Box));
     } else {
       DrawCell(e.X, e.Y);
     }
