@@ -386,6 +386,8 @@ class TSHPEditor : public QMainWindow {
   void ConnectSpriteMenu();
   // Enables the items that can act on the current frame; run whenever a frame is entered.
   void UpdateSpriteMenu();
+  // A document is open, perhaps one without frames, which can be given some.
+  bool HasDocument() const { return FrameCount > 0 || !documentFile_.isEmpty(); }
   // After the frame list changed: the count, the unsaved state, then `frame` entered as a frame
   // step enters it (read-out, buttons, shadow mode, an empty journal, one repaint).
   void ShowChangedFrames(int32_t frame);

@@ -116,7 +116,7 @@ void TSHPEditor::ShowChangedFrames(int32_t frame) {
 }
 
 void TSHPEditor::InsertFrame1Click() {
-  if (FrameCount == 0 && documentFile_.isEmpty()) return;
+  if (!HasDocument()) return;
   // Only a file without images can leave sizes that no frame can have.
   if (FrameWidth < 0 || FrameHeight < 0)
     throw ERangeError("The sprite's frames are " + std::to_string(FrameWidth) + " x " +

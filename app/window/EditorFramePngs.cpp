@@ -22,7 +22,7 @@ QString StartingFolder(const TFileDialog& dialog, const QString& documentFile) {
 }  // namespace
 
 void TSHPEditor::ImportFrames1Click() {
-  if (FrameCount == 0 && documentFile_.isEmpty()) return;
+  if (!HasDocument()) return;
   ImportDialog.InitialDir = StartingFolder(ImportDialog, documentFile_);
   if (!platform_.ExecuteFileDialog(this, ImportDialog)) return;
   ImportDialog.InitialDir = FolderOf(ImportDialog.FileName);
