@@ -7,7 +7,6 @@
 #include <QMenuBar>
 #include <functional>
 #include <new>
-#include <string>
 
 #include "app/Controls.h"
 #include "app/window/EditorFormUnit.h"
@@ -117,10 +116,6 @@ void TSHPEditor::ShowChangedFrames(int32_t frame) {
 
 void TSHPEditor::InsertFrame1Click() {
   if (!HasDocument()) return;
-  // Only a file without images can leave sizes that no frame can have.
-  if (FrameWidth < 0 || FrameHeight < 0)
-    throw ERangeError("The sprite's frames are " + std::to_string(FrameWidth) + " x " +
-                      std::to_string(FrameHeight) + " pixels; such a frame cannot be made.");
   ShowChangedFrames(WithinMemory(
       [this] { return InsertBlankFrame(Frames, CurrentFrame, FrameWidth, FrameHeight); }));
 }
