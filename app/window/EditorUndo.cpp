@@ -11,8 +11,7 @@
 void TSHPEditor::ClearUndo() {
   UndoList.clear();
   ReleaseSpareUndoRoom(UndoList);
-  RedoList.clear();
-  ReleaseSpareUndoRoom(RedoList);
+  ForgetRedo();
   UndoBatch = false;
   UndoGroup = 0;
   // Cells gathered by a batch that never ended are still owed to the screen.
