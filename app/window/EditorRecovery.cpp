@@ -21,6 +21,9 @@
 namespace {
 
 const QString kRecoverTitle = QStringLiteral("Recover unsaved work");
+// The program's folder in the user's state folder: every editor keeps its copy there and looks
+// there for the copies of editors no longer running.
+const char kRecoveryFolderName[] = "shp-editor";
 const char kDelayVariable[] = "SHP_EDITOR_RECOVERY_DELAY_MS";
 constexpr int kDefaultDelayMs = 3000;
 constexpr int kLongestDelayMs = 3600 * 1000;
@@ -51,7 +54,7 @@ TRecoveryKeeper& TSHPEditor::Keeper() {
   if (!recoveryKeeper_) {
     // The outcome arrives on the keeper's thread; the window hears of it in its own.
     recoveryKeeper_ = std::make_unique<TRecoveryKeeper>(
-        RecoveryFolder("shp-editor"), [this](const std::string& failure) {
+        RecoveryFolder(kRecoveryFolderName), [this](const std::string& failure) {
           QMetaObject::invokeMethod(
               this, [this, text = QString::fromStdString(failure)] { RecoveryOutcome(text); },
               Qt::QueuedConnection);
@@ -154,7 +157,7 @@ void TSHPEditor::RecoveryOutcome(const QString& failure) {
 }
 
 bool TSHPEditor::OfferRecovery() {
-  const std::string folder = RecoveryFolder("shp-editor");
+  const std::string folder = RecoveryFolder(kRecoveryFolderName);
   if (folder.empty()) return false;
   // Copies still in this list when it goes are let go of, untouched, for a later start.
   const std::vector<std::unique_ptr<TLeftCopy>> copies = ClaimLeftCopies(folder);
