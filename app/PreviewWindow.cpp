@@ -31,7 +31,7 @@ TPreviewWindow::TPreviewWindow(TSHPEditor& editor) : QWidget(&editor, Qt::Window
   spnRate->setValue(kDefaultRate);
   spnZoom = new QSpinBox(this);
   spnZoom->setObjectName(QStringLiteral("spnZoom"));
-  spnZoom->setRange(1, 8);
+  spnZoom->setRange(1, TSHPEditor::kMaxZoom);
   spnZoom->setSuffix(QStringLiteral(":1"));
   spnZoom->setValue(kDefaultZoom);
   lblFrame = new QLabel(this);
