@@ -1,6 +1,4 @@
 // The sprite document: loading a file into the frames and the shadow-frame decision.
-#include <string>
-
 #include "app/Controls.h"
 #include "app/PathParts.h"
 #include "app/window/EditorFormUnit.h"

@@ -1,6 +1,5 @@
 // The frame view: the current frame drawn at the zoom, the zoom steps and the frame steps.
 #include <QApplication>
-#include <QImage>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -9,7 +8,6 @@
 #include "app/Controls.h"
 #include "app/RectConversion.h"
 #include "app/window/EditorFormUnit.h"
-#include "view/CellGrid.h"
 #include "view/FrameRender.h"
 
 namespace {

@@ -1,9 +1,6 @@
 // The undo journal of the frame on screen: every pixel change of the brush is recorded with the
 // index it replaced, every fill as one record of the region it changed; one Undo reverts the
 // newest group of changes and one Redo takes the group undone last again.
-#include <QWidget>
-
-#include "app/Controls.h"
 #include "app/RectConversion.h"
 #include "app/window/EditorFormUnit.h"
 #include "document/UndoJournal.h"
