@@ -267,7 +267,8 @@ class TSHPEditor : public QMainWindow {
   // frame when the frames themselves changed (added, removed, moved). A copy of the unsaved
   // document is written a little later (SHP_EDITOR_RECOVERY_DELAY_MS, default 3000), then at most
   // once per delay while changes go on; only the frames named are copied again for it.
-  // Inline: a fill calls it once per pixel.
+  // Inline: a fill calls it once, but a brush stamp calls it for every pixel it changes, and
+  // undoing a stroke once for every entry.
   void NoteDocumentChanged(int frame = -1) {
     if (recoveryPending_ && frame >= 0 && frame == recoveryNotedFrame_) return;
     NoteRecoveryChange(frame);
