@@ -119,12 +119,7 @@ TSHPEditor::TSHPEditor(TEditorPlatform& platform, QWidget* parent)
   ConnectHandlers();
   BuildExtraMenus();
 
-  OpenDialog1.Title = QStringLiteral("Open SHP file");
-  OpenDialog1.Filter = kFilter;
-  OpenDialog1.HideReadOnly = true;
-  OpenDialog1.PathMustExist = true;
-  OpenDialog1.FileMustExist = true;
-  OpenDialog1.EnableSizing = true;
+  OpenDialog1 = OpenFileDialog(QStringLiteral("Open SHP file"), kFilter);
 
   SaveDialog1.Title = QStringLiteral("Save SHP file");
   SaveDialog1.Filter = kFilter;

@@ -60,12 +60,8 @@ void TSHPEditor::BuildSpriteMenu() {
   for (QAction* item : Sprite1->actions())
     if (!item->isSeparator()) addAction(item);
 
-  ImportDialog.Title = QStringLiteral("Import frames from PNG");
-  ImportDialog.Filter = QStringLiteral("PNG images|*.png|All files|*.*");
-  ImportDialog.HideReadOnly = true;
-  ImportDialog.PathMustExist = true;
-  ImportDialog.FileMustExist = true;
-  ImportDialog.EnableSizing = true;
+  ImportDialog = OpenFileDialog(QStringLiteral("Import frames from PNG"),
+                                QStringLiteral("PNG images|*.png|All files|*.*"));
   ImportDialog.MultiSelect = true;
   ExportDialog.Title = QStringLiteral("Export frames to PNG");
   ExportDialog.EnableSizing = true;

@@ -17,12 +17,8 @@ void TSHPEditor::BuildPaletteMenu() {
   OpenPaletteFile1->setObjectName(QStringLiteral("OpenPaletteFile1"));
   connect(OpenPaletteFile1, &QAction::triggered, this, Guarded(&TSHPEditor::OpenPaletteFile1Click));
 
-  PaletteDialog1.Title = QStringLiteral("Open palette file");
-  PaletteDialog1.Filter = QStringLiteral("Palette files|*.pal;*.gpl|All files|*.*");
-  PaletteDialog1.HideReadOnly = true;
-  PaletteDialog1.PathMustExist = true;
-  PaletteDialog1.FileMustExist = true;
-  PaletteDialog1.EnableSizing = true;
+  PaletteDialog1 = OpenFileDialog(QStringLiteral("Open palette file"),
+                                  QStringLiteral("Palette files|*.pal;*.gpl|All files|*.*"));
 }
 
 void TSHPEditor::OpenPaletteFile1Click() {
