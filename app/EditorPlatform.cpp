@@ -68,17 +68,13 @@ void TQtPlatform::ShowError(QWidget* owner, const QString& text) {
 }
 
 bool TQtPlatform::Confirm(QWidget* owner, const QString& text) {
-  QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), text,
-                  QMessageBox::Yes | QMessageBox::No, owner);
-  box.setDefaultButton(QMessageBox::Yes);
-  // Escape and the box's close button both give the escape button's answer.
-  box.setEscapeButton(QMessageBox::No);
-  return box.exec() == QMessageBox::Yes;
+  return Ask(owner, QStringLiteral("Confirm"), text);
 }
 
 bool TQtPlatform::Ask(QWidget* owner, const QString& title, const QString& text) {
   QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, owner);
   box.setDefaultButton(QMessageBox::Yes);
+  // Escape and the box's close button both give the escape button's answer.
   box.setEscapeButton(QMessageBox::No);
   return box.exec() == QMessageBox::Yes;
 }

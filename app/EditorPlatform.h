@@ -26,6 +26,19 @@ struct TFileDialog {
   QStringList FileNames;     // every chosen full path after Execute, in the order chosen
 };
 
+// The editor's dialog for opening existing files: the read-only box hidden, the folder and the
+// file required to exist, and the dialog resizable.
+inline TFileDialog OpenFileDialog(const QString& title, const QString& filter) {
+  TFileDialog dialog;
+  dialog.Title = title;
+  dialog.Filter = filter;
+  dialog.HideReadOnly = true;
+  dialog.PathMustExist = true;
+  dialog.FileMustExist = true;
+  dialog.EnableSizing = true;
+  return dialog;
+}
+
 class TEditorPlatform {
  public:
   virtual ~TEditorPlatform() = default;

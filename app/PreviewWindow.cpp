@@ -14,6 +14,7 @@
 
 #include "app/Controls.h"
 #include "app/EditorApplication.h"
+#include "app/RectConversion.h"
 #include "app/window/EditorFormUnit.h"
 #include "view/AnimationPreview.h"
 
@@ -30,7 +31,7 @@ TPreviewWindow::TPreviewWindow(TSHPEditor& editor) : QWidget(&editor, Qt::Window
   spnRate->setValue(kDefaultRate);
   spnZoom = new QSpinBox(this);
   spnZoom->setObjectName(QStringLiteral("spnZoom"));
-  spnZoom->setRange(1, 8);
+  spnZoom->setRange(1, TSHPEditor::kMaxZoom);
   spnZoom->setSuffix(QStringLiteral(":1"));
   spnZoom->setValue(kDefaultZoom);
   lblFrame = new QLabel(this);
@@ -177,17 +178,21 @@ void TPreviewWindow::PaintPicture(QPainter& painter, const QRect& clip) {
     UpdateControls();
   // Only the cells that meet the clip: at a high zoom a large frame is far bigger than the
   // window.
-  const TRect cells = CellRangeForClip(
-      {clip.x(), clip.y(), clip.x() + clip.width(), clip.y() + clip.height()}, zoom, width, height);
+  const TRect cells = CellRangeForClip(ToTRect(clip), zoom, width, height);
   if (cells.IsEmpty() || !frames[static_cast<std::size_t>(step.Frame)]) return;
-  QImage picture(cells.Width() * zoom, cells.Height() * zoom, QImage::Format_RGB32);
-  if (picture.isNull()) return;
+  const int pictureWidth = cells.Width() * zoom, pictureHeight = cells.Height() * zoom;
+  if (picture_.width() < pictureWidth || picture_.height() < pictureHeight) {
+    picture_ = QImage(std::max(pictureWidth, picture_.width()),
+                      std::max(pictureHeight, picture_.height()), QImage::Format_RGB32);
+    if (picture_.isNull()) return;
+  }
   const TScreenTable colours = ScreenTableOf(editor_.ShownTables().Colours);
   const T_SHP_Canvas* shadow = step.Shadow >= 0 && step.Shadow < static_cast<int>(frames.size())
                                    ? frames[static_cast<std::size_t>(step.Shadow)].get()
                                    : nullptr;
   RenderAnimationPicture(*frames[static_cast<std::size_t>(step.Frame)], shadow, colours, kGround,
-                         cells, zoom, reinterpret_cast<TScreenPixel*>(picture.bits()),
-                         picture.bytesPerLine() / static_cast<int>(sizeof(TScreenPixel)));
-  painter.drawImage(cells.Left * zoom, cells.Top * zoom, picture);
+                         cells, zoom, reinterpret_cast<TScreenPixel*>(picture_.bits()),
+                         picture_.bytesPerLine() / static_cast<int>(sizeof(TScreenPixel)));
+  painter.drawImage(QPoint(cells.Left * zoom, cells.Top * zoom), picture_,
+                    QRect(0, 0, pictureWidth, pictureHeight));
 }

@@ -4,6 +4,7 @@
 // frame over its shadow frame when the sprite keeps shadows in its second half, remap indices in
 // the chosen remap colour. It reads the editor's frames and colours whenever it paints, so edits,
 // undos, palette changes and newly opened files show as they happen.
+#include <QImage>
 #include <QTimer>
 #include <QWidget>
 #include <vector>
@@ -65,4 +66,7 @@ class TPreviewWindow : public QWidget {
   bool stepsStale_ = true;
   bool refreshQueued_ = false;
   std::vector<TAnimationStep> steps_;
+  // The picture of the cells a paint needs, kept from paint to paint (up to 60 a second) and grown
+  // only when a paint needs more; its top-left part is drawn.
+  QImage picture_;
 };

@@ -115,6 +115,10 @@ TFrameActions PossibleFrameActions(const TFrameList& frames, int32_t current) {
 }
 
 int32_t InsertBlankFrame(TFrameList& frames, int32_t current, int width, int height) {
+  // Only a file without images can leave sizes that no frame can have.
+  if (width < 0 || height < 0)
+    throw ERangeError("The sprite's frames are " + std::to_string(width) + " x " +
+                      std::to_string(height) + " pixels; such a frame cannot be made.");
   if (frames.empty()) {
     std::vector<TNewFrame> added;
     added.emplace_back(0, Blank(width, height));

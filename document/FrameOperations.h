@@ -48,7 +48,7 @@ struct TFrameActions {
 TFrameActions PossibleFrameActions(const TFrameList& frames, int32_t current);
 
 // A blank (all 0) frame of width x height before the current one; the answer is the new frame. A
-// list without frames gets its first frame.
+// list without frames gets its first frame. A negative size is refused (ERangeError).
 int32_t InsertBlankFrame(TFrameList& frames, int32_t current, int width, int height);
 
 // A copy right after the current frame; the answer is the copy.

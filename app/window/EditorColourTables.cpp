@@ -1,8 +1,7 @@
 // The colour tables of the window: grey levels, the fallback palette, loading a palette from the
 // bundle file, and the grey backdrop of shadow frames.
-#include <QFile>
-
 #include "app/Controls.h"
+#include "app/PathParts.h"
 #include "app/window/EditorFormUnit.h"
 #include "palette/BundleFile.h"
 #include "palette/ColourTables.h"
@@ -17,9 +16,11 @@ void TSHPEditor::RandomPalette() {
 
 void TSHPEditor::LoadBundlePalette(const QString& fileName, int32_t position) {
   // Read first: a failed read throws before either table is touched.
-  const TPaletteBytes bytes =
-      ReadBundlePalette(QFile::encodeName(fileName).toStdString(), position);
-  const TColourTables tables = TablesFromBundlePalette(bytes);
+  const TPaletteBytes bytes = ReadBundlePalette(LocalPath(fileName), position);
+  ShowTables(TablesFromBundlePalette(bytes));
+}
+
+void TSHPEditor::ShowTables(const TColourTables& tables) {
   Colours = tables.Colours;
   Greys = tables.Greys;
   // The grid and the frame view show the new colours at once. The active-colour swatches keep the

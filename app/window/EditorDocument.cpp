@@ -1,8 +1,6 @@
 // The sprite document: loading a file into the frames and the shadow-frame decision.
-#include <QFile>
-#include <string>
-
 #include "app/Controls.h"
+#include "app/PathParts.h"
 #include "app/window/EditorFormUnit.h"
 #include "base/PaletteIndex.h"
 #include "document/ShadowFrame.h"
@@ -11,8 +9,7 @@
 void TSHPEditor::LoadSHP(const QString& fileName) {
   // Everything that can fail happens here, while the document is still untouched: reading and
   // decoding the file, the size check and making the new frames.
-  TFrameReplacement frames =
-      LoadSpriteFile(QFile::encodeName(fileName).toStdString(), Frames.size());
+  TFrameReplacement frames = LoadSpriteFile(LocalPath(fileName), Frames.size());
   ReplaceDocument(frames);
   ResetZoom();
   PointDialogsAt(fileName);

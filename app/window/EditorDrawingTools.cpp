@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/Controls.h"
+#include "app/RectConversion.h"
 #include "app/window/EditorFormUnit.h"
 #include "document/BrushStamp.h"
 #include "document/FloodFill.h"
@@ -94,7 +95,7 @@ void TSHPEditor::FloodFill(int x, int y, TPaletteIndex colour) {
   // The walk writes whole column runs at once, and the fill is journalled as one record of what
   // it changed: a pixel at a time, a large frame cost a journal entry and a call per pixel.
   TFilledRegion region = FillRegion(*ActiveCanvas, x, y, colour);
-  const QRect box(region.Box.Left, region.Box.Top, region.Box.Width(), region.Box.Height());
+  const QRect box = ToQRect(region.Box);
   RecordFill(std::move(region), target, colour, x, y);
   DrawCells(box);
   Modified = true;

@@ -119,12 +119,7 @@ TSHPEditor::TSHPEditor(TEditorPlatform& platform, QWidget* parent)
   ConnectHandlers();
   BuildExtraMenus();
 
-  OpenDialog1.Title = QStringLiteral("Open SHP file");
-  OpenDialog1.Filter = kFilter;
-  OpenDialog1.HideReadOnly = true;
-  OpenDialog1.PathMustExist = true;
-  OpenDialog1.FileMustExist = true;
-  OpenDialog1.EnableSizing = true;
+  OpenDialog1 = OpenFileDialog(QStringLiteral("Open SHP file"), kFilter);
 
   SaveDialog1.Title = QStringLiteral("Save SHP file");
   SaveDialog1.Filter = kFilter;
@@ -270,9 +265,6 @@ void TSHPEditor::BuildControls() {
 
 void TSHPEditor::ConnectHandlers() {
   // Every handler runs through RunGuarded: a failure is shown and the editor goes on.
-  const auto Guarded = [this](void (TSHPEditor::*handler)()) {
-    return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
-  };
   connect(Open1, &QAction::triggered, this, Guarded(&TSHPEditor::Open1Click));
   connect(SaveAs1, &QAction::triggered, this, Guarded(&TSHPEditor::SaveAs1Click));
   connect(Exit1, &QAction::triggered, this, Guarded(&TSHPEditor::Exit1Click));
@@ -282,9 +274,8 @@ void TSHPEditor::ConnectHandlers() {
   cboPalette->view()->addAction(Undo1);
   cboPalette->view()->addAction(Redo1);
   // Line edits and spin boxes would take Ctrl+Z as their own undo; the editor's Undo has it.
-  (new TShortcutPassThrough(Undo1->shortcut(), this))->Watch(this);
-  for (const QKeySequence& keys : Redo1->shortcuts())
-    (new TShortcutPassThrough(keys, this))->Watch(this);
+  PassShortcutThrough(Undo1->shortcut());
+  for (const QKeySequence& keys : Redo1->shortcuts()) PassShortcutThrough(keys);
 
   pnlPaletteSelector->OnResize = Guarded(&TSHPEditor::pnlPaletteSelectorResize);
   connect(cboPalette, qOverload<int>(&QComboBox::activated), this,
@@ -322,6 +313,10 @@ void TSHPEditor::ConnectHandlers() {
   };
   ConnectSpriteMenu();
   ConnectSaveShortcut();
+}
+
+void TSHPEditor::PassShortcutThrough(const QKeySequence& keys) {
+  (new TShortcutPassThrough(keys, this))->Watch(this);
 }
 
 void TSHPEditor::pnlPaletteSelectorResize() {

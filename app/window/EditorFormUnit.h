@@ -5,7 +5,7 @@
 // file of its own in app/window/:
 //   EditorForm.cpp          window layout, controls, menu, dialogs, selector fitting
 //   EditorStartup.cpp       FormCreate, Open1Click, Exit1Click, FormCloseQuery
-//   EditorSaveAs.cpp        FrameBounds, SaveSHP, SaveAs1Click
+//   EditorSaveAs.cpp        SaveSHP, SaveAs1Click
 //   EditorDocument.cpp      LoadSHP, IsShadowFrame, UpdateShadowMode
 //   EditorDrawingTools.cpp  PutPixel, PaintBrush, FloodFill, ApplyTool, pointer handlers
 //   EditorUndo.cpp          RecordUndo, batches, Undo, Redo, ClearUndo, Undo1Click, Redo1Click
@@ -44,6 +44,7 @@
 
 class QAction;
 class QComboBox;
+class QKeySequence;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -187,8 +188,6 @@ class TSHPEditor : public QMainWindow {
   void UpdateShadowMode();
 
   // --- Writer and Save As ------------------------------------------------------------------------
-  // The frame's content box; (0, 0, 0, 0) for a frame without content.
-  TRect FrameBounds(int frame) const;
   void SaveSHP(const QString& fileName);
   void SaveAs1Click();
 
@@ -268,7 +267,8 @@ class TSHPEditor : public QMainWindow {
   // frame when the frames themselves changed (added, removed, moved). A copy of the unsaved
   // document is written a little later (SHP_EDITOR_RECOVERY_DELAY_MS, default 3000), then at most
   // once per delay while changes go on; only the frames named are copied again for it.
-  // Inline: a fill calls it once per pixel.
+  // Inline: a fill calls it once, but a brush stamp calls it for every pixel it changes, and
+  // undoing a stroke once for every entry.
   void NoteDocumentChanged(int frame = -1) {
     if (recoveryPending_ && frame >= 0 && frame == recoveryNotedFrame_) return;
     NoteRecoveryChange(frame);
@@ -322,6 +322,13 @@ class TSHPEditor : public QMainWindow {
   // Runs one handler for Qt: a failure that leaves it is reported (RunHandler), and debug builds
   // then check the invariants.
   void RunGuarded(const std::function<void()>& handler);
+  // The handler for Qt of a command without arguments: it runs through RunGuarded.
+  auto Guarded(void (TSHPEditor::*handler)()) {
+    return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
+  }
+  // Line edits and spin boxes would take some of the editor's keys (Ctrl+Z among them) for their
+  // own editing; these keys reach the editor's command instead, from every control of the window.
+  void PassShortcutThrough(const QKeySequence& keys);
 
   TEditorPlatform& platform_;
   QWidget* client_ = nullptr;
@@ -361,6 +368,8 @@ class TSHPEditor : public QMainWindow {
   bool MoveNewestStep(std::vector<TUndoEntry>& from, std::vector<TUndoEntry>& to);
   // --- Save As (EditorSaveAs.cpp) ---
   // --- colour tables (EditorColourTables.cpp) ---
+  // Puts both tables in place and shows them at once in the palette grid and the frame view.
+  void ShowTables(const TColourTables& tables);
   // --- palette configuration (EditorPaletteConfig.cpp) ---
   // --- palette view (EditorPaletteView.cpp) ---
   // --- frame view (EditorFrameView.cpp) ---
@@ -378,6 +387,8 @@ class TSHPEditor : public QMainWindow {
   void ConnectSpriteMenu();
   // Enables the items that can act on the current frame; run whenever a frame is entered.
   void UpdateSpriteMenu();
+  // A document is open, perhaps one without frames, which can be given some.
+  bool HasDocument() const { return FrameCount > 0 || !documentFile_.isEmpty(); }
   // After the frame list changed: the count, the unsaved state, then `frame` entered as a frame
   // step enters it (read-out, buttons, shadow mode, an empty journal, one repaint).
   void ShowChangedFrames(int32_t frame);

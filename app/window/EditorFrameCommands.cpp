@@ -7,7 +7,6 @@
 #include <QMenuBar>
 #include <functional>
 #include <new>
-#include <string>
 
 #include "app/Controls.h"
 #include "app/window/EditorFormUnit.h"
@@ -61,12 +60,8 @@ void TSHPEditor::BuildSpriteMenu() {
   for (QAction* item : Sprite1->actions())
     if (!item->isSeparator()) addAction(item);
 
-  ImportDialog.Title = QStringLiteral("Import frames from PNG");
-  ImportDialog.Filter = QStringLiteral("PNG images|*.png|All files|*.*");
-  ImportDialog.HideReadOnly = true;
-  ImportDialog.PathMustExist = true;
-  ImportDialog.FileMustExist = true;
-  ImportDialog.EnableSizing = true;
+  ImportDialog = OpenFileDialog(QStringLiteral("Import frames from PNG"),
+                                QStringLiteral("PNG images|*.png|All files|*.*"));
   ImportDialog.MultiSelect = true;
   ExportDialog.Title = QStringLiteral("Export frames to PNG");
   ExportDialog.EnableSizing = true;
@@ -85,11 +80,9 @@ void TSHPEditor::ConnectSpriteMenu() {
       {ExportFrames1, &TSHPEditor::ExportFrames1Click},
   };
   for (const auto& [item, handler] : handlers) {
-    connect(item, &QAction::triggered, this,
-            [this, handler = handler] { RunGuarded([&] { (this->*handler)(); }); });
+    connect(item, &QAction::triggered, this, Guarded(handler));
     // Line edits and spin boxes would take some of these keys for their own editing.
-    if (!item->shortcut().isEmpty())
-      (new TShortcutPassThrough(item->shortcut(), this))->Watch(this);
+    if (!item->shortcut().isEmpty()) PassShortcutThrough(item->shortcut());
   }
 }
 
@@ -119,11 +112,7 @@ void TSHPEditor::ShowChangedFrames(int32_t frame) {
 }
 
 void TSHPEditor::InsertFrame1Click() {
-  if (FrameCount == 0 && documentFile_.isEmpty()) return;
-  // Only a file without images can leave sizes that no frame can have.
-  if (FrameWidth < 0 || FrameHeight < 0)
-    throw ERangeError("The sprite's frames are " + std::to_string(FrameWidth) + " x " +
-                      std::to_string(FrameHeight) + " pixels; such a frame cannot be made.");
+  if (!HasDocument()) return;
   ShowChangedFrames(WithinMemory(
       [this] { return InsertBlankFrame(Frames, CurrentFrame, FrameWidth, FrameHeight); }));
 }

@@ -1,6 +1,5 @@
 // The Sprite menu's PNG commands: frames drawn elsewhere brought in after the current frame, and
 // every frame written out as shp-tool export writes it, both in the palette in use.
-#include <QFile>
 #include <QFileInfo>
 #include <string>
 #include <vector>
@@ -14,8 +13,6 @@
 
 namespace {
 
-std::string LocalName(const QString& fileName) { return QFile::encodeName(fileName).toStdString(); }
-
 // Where a PNG dialog starts: where it was last used, else beside the document.
 QString StartingFolder(const TFileDialog& dialog, const QString& documentFile) {
   if (!dialog.InitialDir.isEmpty()) return dialog.InitialDir;
@@ -25,13 +22,13 @@ QString StartingFolder(const TFileDialog& dialog, const QString& documentFile) {
 }  // namespace
 
 void TSHPEditor::ImportFrames1Click() {
-  if (FrameCount == 0 && documentFile_.isEmpty()) return;
+  if (!HasDocument()) return;
   ImportDialog.InitialDir = StartingFolder(ImportDialog, documentFile_);
   if (!platform_.ExecuteFileDialog(this, ImportDialog)) return;
   ImportDialog.InitialDir = FolderOf(ImportDialog.FileName);
 
   std::vector<std::string> files;
-  for (const QString& file : ImportDialog.FileNames) files.push_back(LocalName(file));
+  for (const QString& file : ImportDialog.FileNames) files.push_back(LocalPath(file));
   ShowChangedFrames(WithinMemory([&] {
     return InsertFramesAfter(Frames, CurrentFrame,
                              ReadPngFrames(files, FrameWidth, FrameHeight, Colours), FrameWidth,
@@ -50,15 +47,15 @@ void TSHPEditor::ExportFrames1Click() {
   ExportDialog.InitialDir = folder;
 
   // Images of an earlier export are replaced only when the user says so.
-  const std::vector<std::string> targets = FramePngPaths(LocalName(folder), FrameCount);
+  const std::vector<std::string> targets = FramePngPaths(LocalPath(folder), FrameCount);
   bool earlierExport = false;
   for (const std::string& target : targets)
-    earlierExport = earlierExport || QFileInfo::exists(QFile::decodeName(target.c_str()));
+    earlierExport = earlierExport || QFileInfo::exists(FromLocalPath(target));
   if (earlierExport &&
       !platform_.Confirm(this, QStringLiteral("The folder \"%1\" already holds frame images "
                                               "(frame_0000.png, ...).\nReplace them?")
                                    .arg(folder)))
     return;
 
-  WriteFramePngs(LocalName(folder), WriterViewOf(FrameWidth, FrameHeight, Frames), Colours);
+  WriteFramePngs(LocalPath(folder), WriterViewOf(FrameWidth, FrameHeight, Frames), Colours);
 }

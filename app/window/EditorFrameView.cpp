@@ -1,14 +1,13 @@
 // The frame view: the current frame drawn at the zoom, the zoom steps and the frame steps.
 #include <QApplication>
-#include <QImage>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <algorithm>
 
 #include "app/Controls.h"
+#include "app/RectConversion.h"
 #include "app/window/EditorFormUnit.h"
-#include "view/CellGrid.h"
 #include "view/FrameRender.h"
 
 namespace {
@@ -36,8 +35,7 @@ void TSHPEditor::RefreshView() {
 
 void TSHPEditor::imgEditPaint(QPainter& painter, const QRect& clip) {
   if (FrameCount == 0) return;
-  const TRect clipRect{clip.x(), clip.y(), clip.x() + clip.width(), clip.y() + clip.height()};
-  const TRect cells = CellRangeForClip(clipRect, Zoom, FrameWidth, FrameHeight);
+  const TRect cells = CellRangeForClip(ToTRect(clip), Zoom, FrameWidth, FrameHeight);
   const QRect imageRect(cells.Left * Zoom, cells.Top * Zoom, cells.Width() * Zoom,
                         cells.Height() * Zoom);
   // Whatever of the clip the cells do not cover is black.

@@ -1,7 +1,6 @@
 // The palette configuration: the list of palettes a user may choose from, read once at start-up,
 // and loading the palette the user chooses.
 #include <QComboBox>
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <fstream>
@@ -75,16 +74,14 @@ void TSHPEditor::LoadPaletteConfig() {
   cboPalette->clear();
 
   const std::optional<std::string> configFile =
-      FindConfigFile(QFile::encodeName(Platform().ExecutablePath()).toStdString());
+      FindConfigFile(LocalPath(Platform().ExecutablePath()));
   if (!configFile) {
     RandomPalette();
     return;
   }
 
   const std::vector<TIniLine> lines = ReadIniSection(ReadWholeFile(*configFile), "Palettes");
-  if (!lines.empty())
-    ReadPaletteList(*this, lines,
-                    FolderOf(QFile::decodeName(QByteArray::fromStdString(*configFile))));
+  if (!lines.empty()) ReadPaletteList(*this, lines, FolderOf(FromLocalPath(*configFile)));
 
   if (!cboPalette->isEnabled()) RandomPalette();
   cboPaletteClick();

@@ -2,7 +2,6 @@
 // JASC-PAL and GIMP text palettes) join the palette selector until the program ends. The INI file
 // is never written; choosing such an entry works exactly as choosing a configured one.
 #include <QComboBox>
-#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -16,15 +15,10 @@ void TSHPEditor::BuildPaletteMenu() {
   Palette1->setObjectName(QStringLiteral("Palette1"));
   OpenPaletteFile1 = Palette1->addAction(QStringLiteral("&Open palette file..."));
   OpenPaletteFile1->setObjectName(QStringLiteral("OpenPaletteFile1"));
-  connect(OpenPaletteFile1, &QAction::triggered, this,
-          [this] { RunGuarded([this] { OpenPaletteFile1Click(); }); });
+  connect(OpenPaletteFile1, &QAction::triggered, this, Guarded(&TSHPEditor::OpenPaletteFile1Click));
 
-  PaletteDialog1.Title = QStringLiteral("Open palette file");
-  PaletteDialog1.Filter = QStringLiteral("Palette files|*.pal;*.gpl|All files|*.*");
-  PaletteDialog1.HideReadOnly = true;
-  PaletteDialog1.PathMustExist = true;
-  PaletteDialog1.FileMustExist = true;
-  PaletteDialog1.EnableSizing = true;
+  PaletteDialog1 = OpenFileDialog(QStringLiteral("Open palette file"),
+                                  QStringLiteral("Palette files|*.pal;*.gpl|All files|*.*"));
 }
 
 void TSHPEditor::OpenPaletteFile1Click() {
@@ -36,12 +30,12 @@ void TSHPEditor::OpenPaletteFile1Click() {
   // Read whole before anything changes: a file that is no palette is refused with a message
   // naming it (raised to the handler), and the selector, the tables and the views stay as they
   // were.
-  const TPaletteFile file = ReadPaletteFile(QFile::encodeName(dialog.FileName).toStdString());
+  const TPaletteFile file = ReadPaletteFile(LocalPath(dialog.FileName));
   PaletteDialog1.InitialDir = FolderOf(dialog.FileName);
 
   const int first = cboPalette->count();
   for (const TPaletteFileEntry& entry : file.Palettes) {
-    cboPalette->addItem(QFile::decodeName(QByteArray::fromStdString(entry.Name)),
+    cboPalette->addItem(FromLocalPath(entry.Name),
                         QVariant::fromValue(static_cast<int>(filePalettes_.size())));
     filePalettes_.push_back(entry.Tables);
   }
@@ -56,11 +50,7 @@ bool TSHPEditor::ChoosePaletteFileEntry() {
   if (!entry.isValid()) return false;
   const int k = entry.toInt();
   if (k < 0 || k >= static_cast<int>(filePalettes_.size())) return false;
-  // As a bundle palette loads: both tables, then the grid and the view at once; the swatches keep
-  // their colours and the undo journal its entries.
-  Colours = filePalettes_[static_cast<std::size_t>(k)].Colours;
-  Greys = filePalettes_[static_cast<std::size_t>(k)].Greys;
-  cnvPalette->repaint();
-  imgEdit->repaint();
+  // As a bundle palette loads; the undo journal keeps its entries.
+  ShowTables(filePalettes_[static_cast<std::size_t>(k)]);
   return true;
 }

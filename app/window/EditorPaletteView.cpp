@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "app/Controls.h"
+#include "app/RectConversion.h"
 #include "app/window/EditorFormUnit.h"
 #include "palette/PaletteGrid.h"
 
@@ -18,7 +19,7 @@ void TSHPEditor::cnvPalettePaint(QPainter& painter, const QRect& clip) {
   // one, its outline included.
   for (int i = 0; i < kPaletteSize; ++i) {
     const TRect cell = GridCell(i, w, h);
-    const QRect r(cell.Left, cell.Top, cell.Right - cell.Left, cell.Bottom - cell.Top);
+    const QRect r = ToQRect(cell);
     if (!r.intersects(clip)) continue;
     painter.fillRect(r, ScreenColour(shown.Colours[i]));
     if (!IsSpecialIndex(i)) continue;

@@ -7,7 +7,6 @@
 // and never touches Modified, the journal or the dialogs; a failure to write it is shown once in
 // the status bar and does not stop editing or saving.
 #include <QDateTime>
-#include <QFile>
 #include <QMetaObject>
 #include <QStatusBar>
 #include <QTimer>
@@ -22,6 +21,9 @@
 namespace {
 
 const QString kRecoverTitle = QStringLiteral("Recover unsaved work");
+// The program's folder in the user's state folder: every editor keeps its copy there and looks
+// there for the copies of editors no longer running.
+const char kRecoveryFolderName[] = "shp-editor";
 const char kDelayVariable[] = "SHP_EDITOR_RECOVERY_DELAY_MS";
 constexpr int kDefaultDelayMs = 3000;
 constexpr int kLongestDelayMs = 3600 * 1000;
@@ -31,8 +33,6 @@ int RecoveryDelayMs() {
   const int delay = qEnvironmentVariableIntValue(kDelayVariable, &ok);
   return ok && delay >= 0 && delay <= kLongestDelayMs ? delay : kDefaultDelayMs;
 }
-
-QString Local(const std::string& path) { return QFile::decodeName(path.c_str()); }
 
 QString WrittenAt(int64_t ms) {
   return QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -54,7 +54,7 @@ TRecoveryKeeper& TSHPEditor::Keeper() {
   if (!recoveryKeeper_) {
     // The outcome arrives on the keeper's thread; the window hears of it in its own.
     recoveryKeeper_ = std::make_unique<TRecoveryKeeper>(
-        RecoveryFolder("shp-editor"), [this](const std::string& failure) {
+        RecoveryFolder(kRecoveryFolderName), [this](const std::string& failure) {
           QMetaObject::invokeMethod(
               this, [this, text = QString::fromStdString(failure)] { RecoveryOutcome(text); },
               Qt::QueuedConnection);
@@ -89,7 +89,7 @@ void TSHPEditor::WriteRecoveryCopy() {
   if (!Modified) return;
   auto snapshot = std::make_shared<TRecoverySnapshot>();
   try {
-    snapshot->Original = QFile::encodeName(recoveryOriginal_).toStdString();
+    snapshot->Original = LocalPath(recoveryOriginal_);
     snapshot->Width = FrameWidth;
     snapshot->Height = FrameHeight;
     const int count = std::min<int>(std::max(FrameCount, 0), static_cast<int>(Frames.size()));
@@ -138,7 +138,7 @@ void TSHPEditor::DiscardRecoveryCopy() {
 }
 
 QString TSHPEditor::RecoveryCopyPath() {
-  return recoveryKeeper_ ? Local(recoveryKeeper_->SpritePath()) : QString();
+  return recoveryKeeper_ ? FromLocalPath(recoveryKeeper_->SpritePath()) : QString();
 }
 
 void TSHPEditor::RecoveryOutcome(const QString& failure) {
@@ -157,12 +157,12 @@ void TSHPEditor::RecoveryOutcome(const QString& failure) {
 }
 
 bool TSHPEditor::OfferRecovery() {
-  const std::string folder = RecoveryFolder("shp-editor");
+  const std::string folder = RecoveryFolder(kRecoveryFolderName);
   if (folder.empty()) return false;
   // Copies still in this list when it goes are let go of, untouched, for a later start.
   const std::vector<std::unique_ptr<TLeftCopy>> copies = ClaimLeftCopies(folder);
   for (const std::unique_ptr<TLeftCopy>& copy : copies) {
-    const QString original = Local(copy->Info().Original);
+    const QString original = FromLocalPath(copy->Info().Original);
     if (copy->Damage().empty()) {
       if (!platform_.Ask(this, kRecoverTitle,
                          RecoverQuestion(original, copy->Version().WrittenMs))) {
@@ -171,7 +171,7 @@ bool TSHPEditor::OfferRecovery() {
       }
       // The same load as File > Open: all or nothing, so a copy is never loaded half.
       try {
-        LoadSHP(Local(copy->SpritePath()));
+        LoadSHP(FromLocalPath(copy->SpritePath()));
       } catch (const std::exception& failure) {
         std::string why = failure.what();
         while (!why.empty() && why.back() == '.') why.pop_back();
@@ -181,13 +181,13 @@ bool TSHPEditor::OfferRecovery() {
     if (!copy->Damage().empty()) {
       QString setAside;
       try {
-        setAside =
-            QStringLiteral("\nIt has been set aside as \"%1\".").arg(Local(copy->SetAside()));
+        setAside = QStringLiteral("\nIt has been set aside as \"%1\".")
+                       .arg(FromLocalPath(copy->SetAside()));
       } catch (const std::exception& failure) {
         setAside = QStringLiteral("\n") + QString::fromUtf8(failure.what());
       }
       platform_.ShowError(this, QStringLiteral("The recovery copy \"%1\" cannot be used: %2.%3")
-                                    .arg(Local(copy->SpritePath()),
+                                    .arg(FromLocalPath(copy->SpritePath()),
                                          QString::fromUtf8(copy->Damage().c_str()), setAside));
       continue;
     }

@@ -16,7 +16,7 @@ void TSHPEditor::BuildSaveShortcut() {
 }
 
 void TSHPEditor::ConnectSaveShortcut() {
-  connect(Save1, &QAction::triggered, this, [this] { RunGuarded([this] { Save1Click(); }); });
+  connect(Save1, &QAction::triggered, this, Guarded(&TSHPEditor::Save1Click));
 }
 
 void TSHPEditor::Save1Click() {

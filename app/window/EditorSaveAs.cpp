@@ -1,21 +1,14 @@
 // Save As: the editor's only way to store a document. Every frame is cropped to its content and
 // stored raw, whatever the file is called; the file on disk is replaced only once the new one is
 // complete, so a failed save never costs the user the file they had.
-#include <QFile>
-
+#include "app/PathParts.h"
 #include "app/window/EditorFormUnit.h"
 #include "document/SpriteFile.h"
-#include "shp/ContentBounds.h"
-
-TRect TSHPEditor::FrameBounds(int frame) const {
-  if (frame < 0 || frame >= FrameCount) return {};
-  return ContentBounds(*Frames[frame], FrameWidth, FrameHeight);
-}
 
 void TSHPEditor::SaveSHP(const QString& fileName) {
   // Raises before anything below runs, so a failed save keeps Modified, the dialogs and the
   // journal as they were.
-  SaveSprite(QFile::encodeName(fileName).toStdString(), FrameWidth, FrameHeight, Frames);
+  SaveSprite(LocalPath(fileName), FrameWidth, FrameHeight, Frames);
 
   Modified = false;
   PointDialogsAt(fileName);

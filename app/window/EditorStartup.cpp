@@ -28,12 +28,7 @@ void TSHPEditor::FormCreate() {
   LoadPaletteConfig();
   OpenDialog1.InitialDir = exeFolder_;
   // Work a crashed editor left unsaved comes first; recovered, it takes the first file's place.
-  if (OfferRecovery()) {
-    SetActiveColour(true, kRemapFirst);
-    SetActiveColour(false, kTransparentIndex);
-    return;
-  }
-  if (!OpenStartFile()) {
+  if (!OfferRecovery() && !OpenStartFile()) {
     if (!platform_.ExecuteFileDialog(this, OpenDialog1)) {
       platform_.ShowError(this, kNoFileChosen);
       terminate_ = true;

@@ -1,17 +1,14 @@
 // The undo journal of the frame on screen: every pixel change of the brush is recorded with the
 // index it replaced, every fill as one record of the region it changed; one Undo reverts the
 // newest group of changes and one Redo takes the group undone last again.
-#include <QWidget>
-
-#include "app/Controls.h"
+#include "app/RectConversion.h"
 #include "app/window/EditorFormUnit.h"
 #include "document/UndoJournal.h"
 
 void TSHPEditor::ClearUndo() {
   UndoList.clear();
   ReleaseSpareUndoRoom(UndoList);
-  RedoList.clear();
-  ReleaseSpareUndoRoom(RedoList);
+  ForgetRedo();
   UndoBatch = false;
   UndoGroup = 0;
   // Cells gathered by a batch that never ended are still owed to the screen.
@@ -70,8 +67,7 @@ bool TSHPEditor::MoveNewestStep(std::vector<TUndoEntry>& from, std::vector<TUndo
     NoteDocumentChanged(e.Frame);
     if (e.Frame != CurrentFrame) return;
     if (e.Region) {
-      const TRect& box = e.Region->Box;
-      DrawCells(QRect(box.Left, box.Top, box.Width(), box.Height()));
+      DrawCells(ToQRect(e.Region->Box));
     } else {
       DrawCell(e.X, e.Y);
     }

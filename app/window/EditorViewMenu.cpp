@@ -35,14 +35,13 @@ void TSHPEditor::BuildExtraMenus() {
   PixelGrid1 = View1->addAction(QStringLiteral("Pixel &grid"));
   PixelGrid1->setObjectName(QStringLiteral("PixelGrid1"));
   PixelGrid1->setCheckable(true);
-  connect(PixelGrid1, &QAction::triggered, this,
-          [this] { RunGuarded([this] { PixelGrid1Click(); }); });
+  connect(PixelGrid1, &QAction::triggered, this, Guarded(&TSHPEditor::PixelGrid1Click));
 
   View1->addSeparator();
   PreviewAnimation1 = View1->addAction(QStringLiteral("&Preview animation..."));
   PreviewAnimation1->setObjectName(QStringLiteral("PreviewAnimation1"));
   connect(PreviewAnimation1, &QAction::triggered, this,
-          [this] { RunGuarded([this] { PreviewAnimation1Click(); }); });
+          Guarded(&TSHPEditor::PreviewAnimation1Click));
 }
 
 TColourTables TSHPEditor::ShownTables() const {

@@ -164,6 +164,14 @@ TEST(FrameOperations, RefusalsLeaveTheListAsItWas) {
                std::invalid_argument);
   EXPECT_THROW(DuplicateFrame(frames, 4), std::out_of_range);
   EXPECT_THROW(InsertBlankFrame(frames, -1, kWidth, kHeight), std::out_of_range);
+  // A file without images can leave sizes that no frame can have.
+  try {
+    InsertBlankFrame(frames, 0, kWidth, -1);
+    ADD_FAILURE() << "a frame of height -1 was inserted";
+  } catch (const ERangeError& refusal) {
+    EXPECT_STREQ(refusal.what(),
+                 "The sprite's frames are 4 x -1 pixels; such a frame cannot be made.");
+  }
   EXPECT_EQ(LettersOf(frames), "ABab");
 
   // A sprite holds at most 32767 frames: a pair added to 32766 frames would pass that.
