@@ -88,10 +88,8 @@ void TSHPEditor::ConnectSpriteMenu() {
 
 void TSHPEditor::UpdateSpriteMenu() {
   const bool hasFrames = FrameCount > 0;
-  // A document without frames can be given some, once there is a document at all.
-  const bool hasDocument = hasFrames || !documentFile_.isEmpty();
-  InsertFrame1->setEnabled(hasDocument);
-  ImportFrames1->setEnabled(hasDocument);
+  InsertFrame1->setEnabled(HasDocument());
+  ImportFrames1->setEnabled(HasDocument());
   DuplicateFrame1->setEnabled(hasFrames);
   ExportFrames1->setEnabled(hasFrames);
   const TFrameActions possible = PossibleFrameActions(Frames, CurrentFrame);
