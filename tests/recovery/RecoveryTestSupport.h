@@ -13,6 +13,7 @@
 
 #include "recovery/RecoveryStore.h"
 #include "shp/ShpWriter.h"
+#include "tests/support/ChildProcess.h"
 
 // A document of three 4 x 3 frames whose pixels depend on seed, one of them without content.
 inline TRecoverySnapshot SmallDocument(const std::string& original, int seed) {
@@ -37,31 +38,19 @@ inline std::vector<uint8_t> SavedBytesOf(const TRecoverySnapshot& snapshot) {
 // Runs body in a child process that is then killed outright, as a crashed editor ends: nothing is
 // cleaned up and the system lets go of its locks. Answers the text body returned.
 inline std::string InEditorThatDies(const std::function<std::string()>& body) {
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) throw std::runtime_error("no pipe");
-  const pid_t child = fork();
-  if (child == 0) {
-    close(pipeFds[0]);
+  const TChildOutcome outcome = RunInChild([&](int report) {
     try {
-      const std::string said = body();
-      if (write(pipeFds[1], said.data(), said.size()) != static_cast<ssize_t>(said.size()))
-        _exit(4);
+      if (!WriteReport(report, body())) _exit(4);
     } catch (...) {
       _exit(3);
     }
-    close(pipeFds[1]);
+    close(report);
     kill(getpid(), SIGKILL);
     _exit(5);
-  }
-  close(pipeFds[1]);
-  std::string said;
-  char buffer[256];
-  for (ssize_t got; (got = read(pipeFds[0], buffer, sizeof buffer)) > 0;) said.append(buffer, got);
-  close(pipeFds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
-  return said;
+  });
+  EXPECT_TRUE(WIFSIGNALED(outcome.Status) && WTERMSIG(outcome.Status) == SIGKILL)
+      << "child status " << outcome.Status;
+  return outcome.Said;
 }
 
 // Leaves a copy as an editor killed after writing it does; answers the copy's key.

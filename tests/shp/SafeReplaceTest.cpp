@@ -23,6 +23,7 @@
 #include "shp/Errors.h"
 #include "shp/SafeReplace.h"
 #include "shp/ShpWriter.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -88,12 +89,7 @@ bool RunByRoot() { return geteuid() == 0; }
 // and give files away, so under root, as in CI, the child becomes "nobody"; otherwise it stays the
 // user running the suite.
 std::string AsUnprivilegedUser(const std::function<std::string()>& body) {
-  int fds[2];
-  if (pipe(fds) != 0) return "no pipe";
-  const pid_t child = fork();
-  if (child < 0) return "no child";
-  if (child == 0) {
-    close(fds[0]);
+  const TChildOutcome outcome = RunInChild([&](int reportFd) {
     std::string report;
     if (RunByRoot() &&
         (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
@@ -105,19 +101,11 @@ std::string AsUnprivilegedUser(const std::function<std::string()>& body) {
         report = failure.what();
       }
     }
-    const bool sent =
-        write(fds[1], report.data(), report.size()) == static_cast<ssize_t>(report.size());
-    _exit(sent ? 0 : 1);
-  }
-  close(fds[1]);
-  std::string report;
-  char chunk[256];
-  for (ssize_t n; (n = read(fds[0], chunk, sizeof chunk)) > 0;) report.append(chunk, n);
-  close(fds[0]);
-  int status = 0;
-  if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    return "the child ended abnormally: " + report;
-  return report;
+    _exit(WriteReport(reportFd, report) ? 0 : 1);
+  });
+  if (!WIFEXITED(outcome.Status) || WEXITSTATUS(outcome.Status) != 0)
+    return "the child ended abnormally: " + outcome.Said;
+  return outcome.Said;
 }
 
 // Gives a file to the unprivileged user of AsUnprivilegedUser.
@@ -258,12 +246,7 @@ TEST(SafeReplace, WriteThatRunsOutOfRoomKeepsTheOldFileByteForByte) {
     for (int y = 0; y < 200; ++y) frame[x][y] = static_cast<uint8_t>(1 + (x + y) % 200);
   const TShpDocumentView document{300, 200, {&frame}};
 
-  int pipeFds[2];
-  ASSERT_EQ(pipe(pipeFds), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(pipeFds[0]);
+  const TChildOutcome outcome = RunInChild([&](int reportFd) {
     signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{16 * 1024, 16 * 1024};
     setrlimit(RLIMIT_FSIZE, &limit);
@@ -277,18 +260,13 @@ TEST(SafeReplace, WriteThatRunsOutOfRoomKeepsTheOldFileByteForByte) {
     } catch (...) {
       report = "another kind of failure";
     }
-    if (write(pipeFds[1], report.data(), report.size()) < 0) status = 2;
+    if (!WriteReport(reportFd, report)) status = 2;
     _exit(status);
-  }
-  close(pipeFds[1]);
-  std::string report;
-  char chunk[256];
-  for (ssize_t n; (n = read(pipeFds[0], chunk, sizeof chunk)) > 0;) report.append(chunk, n);
-  close(pipeFds[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << report;
+  });
+  const std::string& report = outcome.Said;
+  ASSERT_NE(outcome.Status, -1) << report;
+  ASSERT_TRUE(WIFEXITED(outcome.Status));
+  EXPECT_EQ(WEXITSTATUS(outcome.Status), 0) << report;
   EXPECT_NE(report.find("\"" + target + "\""), std::string::npos) << report;
   EXPECT_NE(report.find("File too large"), std::string::npos) << report;
   EXPECT_EQ(TTempDir::Read(target), old);
