@@ -47,7 +47,11 @@ TEST_F(RecoverySafetyTest, ASecondUserCannotTurnTheCopiesAgainstTheUser) {
   if (!RunByRoot()) GTEST_SKIP() << "needs root: a second user to attack with";
   TRecoverySlot slot(folder);
   slot.Write(SmallDocument("/art/tank.shp", 1), 1000);
+  // The folder open to others, and the folders above it open for them to pass.
   ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+  for (fs::path above = fs::path(folder).parent_path(); above != temp.Path();
+       above = above.parent_path())
+    ASSERT_EQ(chmod(above.c_str(), 0755), 0);
   const std::string key = slot.Key();
   const std::string fake = "99999-00000000000000ab";
   const TRecoverySnapshot planted = SmallDocument(sprite, 2);
