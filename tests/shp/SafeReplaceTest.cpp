@@ -300,9 +300,16 @@ INSTANTIATE_TEST_SUITE_P(
         TIdentityCase{"file with a second hard link", 0777, false, 0644, true, false, true},
         TIdentityCase{"file with an extended attribute", 0777, false, 0644, false, true, true}),
     [](const ::testing::TestParamInfo<TIdentityCase>& info) {
+      // "own file in a folder" becomes OwnFileInAFolder.
       std::string name;
-      for (const char* c = info.param.What; *c; ++c)
-        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+      bool wordStart = true;
+      for (const char* c = info.param.What; *c; ++c) {
+        const unsigned char letter = static_cast<unsigned char>(*c);
+        if (letter == '\'') continue;  // "user's" stays one word
+        if (std::isalnum(letter))
+          name += static_cast<char>(wordStart ? std::toupper(letter) : letter);
+        wordStart = !std::isalnum(letter);
+      }
       return name;
     });
 
