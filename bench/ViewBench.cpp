@@ -1,14 +1,17 @@
-// Painting a large frame through the window, beside a baseline measured in the same run: the
-// frame view's paint against drawing a ready image of the same size on the same widget.
+// Painting a large frame through the window, beside two baselines measured in the same run: the
+// least a paint can do (each visible cell's colour looked up into a 32-bit image, then that image
+// drawn), and drawing a ready image of the same size on the same widget.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
+#include <cstring>
 
 #include "app/Controls.h"
 #include "bench/BenchSprites.h"
 #include "bench/BenchWindow.h"
+#include "view/FrameRender.h"
 
 namespace {
 
@@ -56,7 +59,47 @@ void BM_PaintBaseline(benchmark::State& state) {
     state.SkipWithError("a repaint did not paint");
 }
 
+// The floor of a paint at a zoom, through the same repaint: a plain loop turns each visible cell
+// into its colour, once, by the window's colour table, and writes it zoom x zoom times into a
+// 32-bit image kept between paints (a row of cells is written once and copied to the zoom - 1
+// rows below); then the image is drawn as the blit above draws its own.
+void BM_PaintLookup(benchmark::State& state) {
+  TBenchWindow window;
+  window.ShowFrame(FrameToPaint());
+  const int zoom = static_cast<int>(state.range(0));
+  window.SetZoom(zoom);
+  const QRect area = window.FitVisibleArea();
+  if (area.width() != TBenchWindow::kViewWidth || area.height() != TBenchWindow::kViewHeight) {
+    state.SkipWithError("the frame view does not show 1600 x 1000 pixels");
+    return;
+  }
+  const T_SHP_Canvas& frame = *window->ActiveCanvas;
+  const TScreenTable colours = ScreenTableOf(window->ShownTables().Colours);
+  QImage image(area.size(), QImage::Format_RGB32);
+  window.SetViewPainter([&](QPainter& painter, const QRect& clip) {
+    const int left = clip.left() / zoom;
+    const int top = clip.top() / zoom;
+    const int columns = clip.width() / zoom;
+    const int rows = clip.height() / zoom;
+    for (int row = 0; row < rows; ++row) {
+      auto* line = reinterpret_cast<TScreenPixel*>(image.scanLine(row * zoom));
+      for (int column = 0; column < columns; ++column) {
+        const TScreenPixel colour = colours[frame[left + column][top + row]];
+        for (int i = 0; i < zoom; ++i) line[column * zoom + i] = colour;
+      }
+      for (int i = 1; i < zoom; ++i)
+        std::memcpy(image.scanLine(row * zoom + i), line, columns * zoom * sizeof(TScreenPixel));
+    }
+    painter.drawImage(clip.topLeft(), image);
+  });
+  const int before = window.Paints();
+  for (auto _ : state) window->imgEdit->repaint(area);
+  if (window.Paints() - before != static_cast<int>(state.iterations()))
+    state.SkipWithError("a repaint did not paint");
+}
+
 }  // namespace
 
 BENCHMARK(BM_Paint)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PaintLookup)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PaintBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
