@@ -28,7 +28,7 @@ echo "package: $(basename "$deb")"
 
 # Tags of every level are shown, so that what lintian merely remarks on is seen too; only errors
 # and warnings fail.
-lintian --display-level '>=pedantic' --no-tag-display-limit "$deb" >"$work/lintian.txt" 2>&1 || true
+lintian --display-level '>=pedantic' --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>&1 || true
 cat "$work/lintian.txt"
 if grep -E '^(E|W): ' "$work/lintian.txt" >/dev/null; then
   fail "lintian reports errors or warnings"
