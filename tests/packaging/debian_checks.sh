@@ -27,13 +27,12 @@ deb=$(find "$work" -maxdepth 1 -name 'shp-editor_*.deb')
 echo "package: $(basename "$deb")"
 
 # Tags of every level are shown, so that what lintian merely remarks on is seen too; only errors
-# and warnings fail.
-lintian --display-level '>=pedantic' --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>&1 || true
+# and warnings fail (and lintian's own failure to run).
+status=0
+lintian --fail-on error,warning --display-level '>=pedantic' --tag-display-limit 0 "$deb" \
+  >"$work/lintian.txt" 2>&1 || status=$?
 cat "$work/lintian.txt"
-if grep -E '^(E|W): ' "$work/lintian.txt" >/dev/null; then
-  fail "lintian reports errors or warnings"
-fi
-lintian --fail-on error,warning "$deb" >/dev/null 2>&1 || fail "lintian fails the package"
+[ "$status" -eq 0 ] || fail "lintian fails the package (status $status)"
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
