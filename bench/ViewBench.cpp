@@ -61,8 +61,8 @@ void BM_PaintBaseline(benchmark::State& state) {
 
 // The floor of a paint at a zoom, through the same repaint: a plain loop turns each visible cell
 // into its colour, once, by the window's colour table, and writes it zoom x zoom times into a
-// 32-bit image kept between paints (a row of cells is written once and copied to the zoom - 1
-// rows below); then the image is drawn as the blit above draws its own.
+// 32-bit image kept between paints (each cell's first row of pixels, then each pixel row copied
+// to the zoom - 1 rows below); then the image is drawn as the blit above draws its own.
 void BM_PaintLookup(benchmark::State& state) {
   TBenchWindow window;
   window.ShowFrame(FrameToPaint());
@@ -81,15 +81,22 @@ void BM_PaintLookup(benchmark::State& state) {
     const int top = clip.top() / zoom;
     const int columns = clip.width() / zoom;
     const int rows = clip.height() / zoom;
-    for (int row = 0; row < rows; ++row) {
-      auto* line = reinterpret_cast<TScreenPixel*>(image.scanLine(row * zoom));
-      for (int column = 0; column < columns; ++column) {
-        const TScreenPixel colour = colours[frame[left + column][top + row]];
-        for (int i = 0; i < zoom; ++i) line[column * zoom + i] = colour;
+    // Cell by cell in the frame's own order, a column at a time, so that every cell is read
+    // once from memory in sequence.
+    auto* pixels = reinterpret_cast<TScreenPixel*>(image.bits());
+    const std::ptrdiff_t stride = image.bytesPerLine() / static_cast<int>(sizeof(TScreenPixel));
+    for (int column = 0; column < columns; ++column) {
+      const TPaletteIndex* cells = frame[left + column] + top;
+      TScreenPixel* out = pixels + static_cast<std::ptrdiff_t>(column) * zoom;
+      for (int row = 0; row < rows; ++row, out += stride * zoom) {
+        const TScreenPixel colour = colours[cells[row]];
+        for (int i = 0; i < zoom; ++i) out[i] = colour;
       }
-      for (int i = 1; i < zoom; ++i)
-        std::memcpy(image.scanLine(row * zoom + i), line, columns * zoom * sizeof(TScreenPixel));
     }
+    for (int row = 0; row < rows; ++row)
+      for (int i = 1; i < zoom; ++i)
+        std::memcpy(image.scanLine(row * zoom + i), image.scanLine(row * zoom),
+                    static_cast<std::size_t>(columns) * zoom * sizeof(TScreenPixel));
     painter.drawImage(clip.topLeft(), image);
   });
   const int before = window.Paints();
