@@ -230,8 +230,9 @@ def main():
           "compressed file's size written with the same flushes; fill = memset of the frame's "
           "bytes (each pixel written once); undo and redo = memcpy of the frame's bytes (each "
           "pixel read and written once); fill per pixel = the same fill of a 256 x 256 frame, "
-          "per pixel; fill memory = the frame's bytes; paint = "
-          "drawing a prepared 1600 x 1000 image on the same widget; per-frame load = the same at "
+          "per pixel; fill memory = the frame's bytes; paint = a plain loop looking each visible "
+          "cell's colour up into a 32-bit image, then drawing it on the same widget (its "
+          "reference: drawing a prepared 1600 x 1000 image alone); per-frame load = the same at "
           "100 frames (repeated loads of a small sprite find it in the processor's caches; the "
           "row below it empties them before every load).")
     print("Recovery copy: from a change to the copy complete on disk (frames copied in the "
