@@ -155,9 +155,9 @@ TEST(DrawingTools, BrushDragLeavingTheFramePaintsNothingOutsideIt) {
   w.Move({60, 9});   // right of the view: column 15, row 2
   w.Move({60, 21});  // down along the outside: rows 5 and 7
   w.Move({60, 29});
-  w.Move(w.Cell(5, 6));  // back in: the line from (15, 7) enters at column 9, row 6
-  w.Move({-20, 25});     // beyond the left edge
-  w.Move({-20, -20});    // beyond the top-left corner
+  w.Move(w.Cell(5, 6));   // back in: the line from (15, 7) enters at column 9, row 6
+  w.Move({-20, 25});      // beyond the left edge
+  w.Move({-20, -20});     // beyond the top-left corner
   w.Release({-20, 100});  // the line there stays left of the frame
   EXPECT_FALSE(w.Editor.MouseDown);
   TCells expected = Block(2, 9, 2, 2);
