@@ -59,6 +59,9 @@ void TSHPEditor::FormCreate() {
   // The first remap colour paints with the left button; the right button erases.
   SetActiveColour(true, kRemapFirst);
   SetActiveColour(false, kTransparentIndex);
+  // These are the colours to give back on leaving shadow mode, also when the first frame (or a
+  // sprite without frames) put the window in shadow mode before they were bound.
+  coloursBeforeShadow_ = {LeftColour, RightColour};
 }
 
 void TSHPEditor::Open1Click() {
