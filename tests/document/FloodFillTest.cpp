@@ -164,29 +164,31 @@ TEST(FloodFill, FillsALargeFrameWhollyOneRunPerColumn) {
   return 0;
 }
 
+// Ends the process with `code`, saying why on standard error.
+[[maybe_unused]] [[noreturn]] void End(int code, const char* reason) {
+  std::fprintf(stderr, "%s\n", reason);
+  std::fflush(stderr);
+  std::_Exit(code);
+}
+
 // Fills `canvas` from its corner with the address space held to 2 MiB more than is mapped now, and
 // ends the process: code 0 when the fill failed for want of memory and left the canvas as
-// `before`; otherwise 1, with the reason on standard error.
+// `before`; otherwise 1.
 [[maybe_unused]] [[noreturn]] void FillWithAlmostNoMemoryLeft(T_SHP_Canvas& canvas,
                                                               const T_SHP_Canvas& before) {
-  const auto end = [](int code, const char* reason) {
-    std::fprintf(stderr, "%s\n", reason);
-    std::fflush(stderr);
-    std::_Exit(code);
-  };
   rlimit tight{};
-  if (getrlimit(RLIMIT_AS, &tight) != 0) end(1, "cannot read the address-space limit");
+  if (getrlimit(RLIMIT_AS, &tight) != 0) End(1, "cannot read the address-space limit");
   const rlim_t mapped = MappedBytes();
-  if (mapped == 0) end(1, "cannot tell how much address space is mapped");
+  if (mapped == 0) End(1, "cannot tell how much address space is mapped");
   tight.rlim_cur = mapped + 2 * 1024 * 1024;
-  if (setrlimit(RLIMIT_AS, &tight) != 0) end(1, "cannot limit the address space");
+  if (setrlimit(RLIMIT_AS, &tight) != 0) End(1, "cannot limit the address space");
   try {
     FillRegion(canvas, 0, 0, 7);
   } catch (const std::bad_alloc&) {
-    if (canvas == before) end(0, "");
-    end(1, "the failed fill left pixels changed");
+    if (canvas == before) End(0, "");
+    End(1, "the failed fill left pixels changed");
   }
-  end(1, "the fill found the memory it needed; the test shows nothing");
+  End(1, "the fill found the memory it needed; the test shows nothing");
 }
 
 // A fill whose run list cannot grow any more puts every pixel it wrote back before it fails, so
