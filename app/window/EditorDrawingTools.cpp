@@ -10,6 +10,7 @@
 #include "app/window/EditorFormUnit.h"
 #include "document/BrushStamp.h"
 #include "document/FloodFill.h"
+#include "document/LineCells.h"
 #include "view/FrameRender.h"
 
 namespace {
@@ -71,12 +72,38 @@ void TSHPEditor::PutPixel(int x, int y, TPaletteIndex colour) {
   NoteDocumentChanged(CurrentFrame);
 }
 
+bool TSHPEditor::InsideFrame(int64_t x, int64_t y) const {
+  return CanEditPixels() && x >= 0 && x < FrameWidth && y >= 0 && y < FrameHeight;
+}
+
 void TSHPEditor::PaintBrush(int x, int y, TPaletteIndex colour) {
+  // A pointer beyond the frame paints nothing: clamped onto the edge, a drag outside the view
+  // would draw along the edge.
+  if (!InsideFrame(x, y)) return;
   const TStampSpan columns = BrushStampSpan(x, BrushSize);
   const TStampSpan rows = BrushStampSpan(y, BrushSize);
-  // Each pixel of the stamp is its own change, journalled on its own.
+  // Each pixel of the stamp is its own change, journalled on its own; the part of a stamp that
+  // reaches over an edge is left out.
   for (int64_t i = columns.First; i <= columns.Last; ++i)
-    for (int64_t j = rows.First; j <= rows.Last; ++j) PutPixel(ToInt(i), ToInt(j), colour);
+    for (int64_t j = rows.First; j <= rows.Last; ++j)
+      if (InsideFrame(i, j)) PutPixel(ToInt(i), ToInt(j), colour);
+}
+
+void TSHPEditor::PaintBrushLine(int x0, int y0, int x1, int y1, TPaletteIndex colour) {
+  // Pointer events come further apart than cells on a quick drag; each cell of the line between
+  // two positions gets a stamp, so the stroke has no gaps. The first cell was stamped with the
+  // position before.
+  if (!LineMayMeet(x0, y0, x1, y1, FrameWidth, FrameHeight)) return;
+  bool first = true, entered = false;
+  WalkLine(x0, y0, x1, y1, [&](int64_t x, int64_t y) {
+    const bool inside = InsideFrame(x, y);
+    // A straight line that has left the frame does not come back into it.
+    if (entered && !inside) return false;
+    entered = entered || inside;
+    if (!first) PaintBrush(ToInt(x), ToInt(y), colour);
+    first = false;
+    return true;
+  });
 }
 
 void TSHPEditor::FloodFill(int x, int y, TPaletteIndex colour) {
@@ -105,7 +132,12 @@ void TSHPEditor::FloodFill(int x, int y, TPaletteIndex colour) {
 void TSHPEditor::ApplyTool(int x, int y) {
   switch (Tool) {
     case TTool::Brush:
-      PaintBrush(x, y, DrawColour);
+      // During a stroke the brush joins this position to the one before; a press, or a release
+      // with no stroke going on, stamps once.
+      if (joinStroke_)
+        PaintBrushLine(strokeX_, strokeY_, x, y, DrawColour);
+      else
+        PaintBrush(x, y, DrawColour);
       break;
     case TTool::Fill:
       FloodFill(x, y, DrawColour);
@@ -122,6 +154,18 @@ void TSHPEditor::ApplyTool(int x, int y) {
   }
 }
 
+void TSHPEditor::ApplyStrokeTool(int x, int y, bool join) {
+  joinStroke_ = join;
+  // Cleared however the tool ends, so that a direct ApplyTool never joins.
+  struct TClear {
+    bool& flag;
+    ~TClear() { flag = false; }
+  } clear{joinStroke_};
+  ApplyTool(x, y);
+  strokeX_ = x;
+  strokeY_ = y;
+}
+
 bool TSHPEditor::FramePosition(int viewX, int viewY, int& x, int& y) const {
   if (!CanEditPixels()) return false;
   // Division truncates toward zero: less than one cell left of or above the view still maps to
@@ -136,7 +180,7 @@ void TSHPEditor::imgEditMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers,
   if (!FramePosition(x, y, fx, fy)) return;
   MouseButton = button;
   DrawColour = button == Qt::LeftButton ? LeftColour : RightColour;
-  ApplyTool(fx, fy);
+  ApplyStrokeTool(fx, fy, false);
   MouseDown = true;
 }
 
@@ -144,7 +188,7 @@ void TSHPEditor::imgEditMouseMove(Qt::KeyboardModifiers, int x, int y) {
   if (!MouseDown) return;
   int fx = 0, fy = 0;
   if (!FramePosition(x, y, fx, fy)) return;
-  ApplyTool(fx, fy);
+  ApplyStrokeTool(fx, fy, true);
 }
 
 void TSHPEditor::imgEditMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
@@ -154,7 +198,7 @@ void TSHPEditor::imgEditMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x, i
     return;
   }
   // The release applies the tool whatever button it is and whether or not a stroke is going on.
-  ApplyTool(fx, fy);
+  ApplyStrokeTool(fx, fy, MouseDown);
   MouseDown = false;
 }
 

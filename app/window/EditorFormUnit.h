@@ -346,6 +346,10 @@ class TSHPEditor : public QMainWindow {
   // unsaved, no shadow mode and an empty journal. Every load goes through here; the caller then
   // enters a frame to decide shadow mode and show it.
   void ReplaceDocument(TFrameReplacement& frames);
+  // The left and right colours bound when shadow mode was entered, given back when it is left
+  // (a load leaves it too, at the frame it enters); set while shadow mode's colours are bound.
+  std::pair<TPaletteIndex, TPaletteIndex> coloursBeforeShadow_{};
+  bool shadowColoursBound_ = false;
   // --- drawing tools (EditorDrawingTools.cpp) ---
   // Cells changed during an undo batch, gathered so the view is updated once; in frame cells.
   bool dirtyPending_ = false;
@@ -358,6 +362,17 @@ class TSHPEditor : public QMainWindow {
   bool CanEditPixels() const;
   // The frame position under view position (viewX, viewY); false when there is nothing to edit.
   bool FramePosition(int viewX, int viewY, int& x, int& y) const;
+  // True when (x, y) is a pixel of the current frame.
+  bool InsideFrame(int64_t x, int64_t y) const;
+  // Brush stamps on every cell of the line from (x0, y0) to (x1, y1) but the first, as far as the
+  // line lies in the frame.
+  void PaintBrushLine(int x0, int y0, int x1, int y1, TPaletteIndex colour);
+  // ApplyTool for a pointer handler: `join` when the position continues a stroke, whose last
+  // position the brush joins to this one. The position is kept for the next.
+  void ApplyStrokeTool(int x, int y, bool join);
+  bool joinStroke_ = false;
+  int strokeX_ = 0;  // the stroke's last position, in frame cells
+  int strokeY_ = 0;
   // --- undo journal (EditorUndo.cpp) ---
   // Journals a whole fill as one record; called by FloodFill inside its batch.
   void RecordFill(TFilledRegion region, uint8_t target, uint8_t fill, int x, int y);
@@ -370,6 +385,9 @@ class TSHPEditor : public QMainWindow {
   // --- colour tables (EditorColourTables.cpp) ---
   // Puts both tables in place and shows them at once in the palette grid and the frame view.
   void ShowTables(const TColourTables& tables);
+  // Paints both active-colour swatches anew in the colours shown now, as the palette grid shows
+  // them: after a palette or remap change they would show the old colours.
+  void ShowActiveColours();
   // --- palette configuration (EditorPaletteConfig.cpp) ---
   // --- palette view (EditorPaletteView.cpp) ---
   // --- frame view (EditorFrameView.cpp) ---
