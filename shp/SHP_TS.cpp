@@ -178,7 +178,9 @@ void TSHP_TS::DecodeImage(int index) {
     // A partly written canvas is of no use to anyone: the frame of an invalid image stays blank.
     entry.Valid = false;
     entry.Canvas.reset();
+    return;
   }
+  entry.Canvas->SetHeaderTail(entry.Header.Tail());
 }
 
 int TSHP_TS::ImageCount() const { return Empty ? 0 : static_cast<int>(Entries.size()); }
@@ -218,6 +220,25 @@ bool TSHP_TS::IsValid(int index) const {
 bool TSHP_TS::HasImageHeader(int index) const {
   const TImageEntry* entry = EntryAt(index);
   return entry && entry->Header.Bytes;
+}
+
+TImageHeaderTail TSHP_TS::HeaderTailOf(int index) const {
+  return HasImageHeader(index) ? Entries[static_cast<std::size_t>(index)].Header.Tail()
+                               : TImageHeaderTail{};
+}
+
+bool TSHP_TS::IsUndecoded(int index) const {
+  const TImageEntry* entry = EntryAt(index);
+  if (!entry || entry->Valid) return false;
+  // Without a header in the file the image was cut off; with one, only a box that holds pixels
+  // says there was a picture to decode.
+  return !entry->Header.Bytes || (entry->Header.CX() > 0 && entry->Header.CY() > 0);
+}
+
+int TSHP_TS::UndecodedCount() const {
+  int count = 0;
+  for (int i = 0; i < ImageCount(); ++i) count += IsUndecoded(i) ? 1 : 0;
+  return count;
 }
 
 TSHPImageHeader TSHP_TS::ImageHeaderOf(int index) const {

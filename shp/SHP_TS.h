@@ -74,6 +74,13 @@ class TSHP_TS {
   bool IsCompressed(int index) const;    // low 16 bits of Compression are 3
   bool IsValid(int index) const;         // positive CX, CY and decoded without failure
   bool HasImageHeader(int index) const;  // the 24-byte header lies wholly inside the file
+  // An image the file has but whose picture is lost to the document: its header lies beyond the
+  // end of the file, or its box holds pixels that could not be decoded. An image with an empty
+  // box is a frame without content, not an undecoded one.
+  bool IsUndecoded(int index) const;
+  int UndecodedCount() const;
+  // Bytes 12 to 19 of the image's header; 0s when the header lies beyond the end of the file.
+  TImageHeaderTail HeaderTailOf(int index) const;
   // The image's header, read in place (good while this reader holds the file); only when
   // HasImageHeader (throws ERangeError otherwise).
   TSHPImageHeader ImageHeaderOf(int index) const;
