@@ -44,6 +44,28 @@ TEST(SpriteFile, LoadGivesDecodedFramesAndBlankOnesForImagesThatDidNotDecode) {
   }
 }
 
+// An image whose picture is lost to the document is counted, so that nobody saves blank frames
+// over it unwarned; a frame without content is not such an image.
+TEST(SpriteFile, LoadCountsTheImagesItCouldNotDecode) {
+  const TShpFixture mixed = MixedSprite();
+  TShpFixture older(0, 0);  // the older layout: a 0 x 0 canvas, so nothing decodes
+  older.AddRaw(0, 0, {{1, 2}});
+  older.AddRaw(1, 1, {{3}});
+  TShpFixture claimsMore = MixedSprite();
+  claimsMore.NumImages = 6;  // the headers of images 4 and 5 lie beyond the end of the file
+  const std::pair<std::vector<uint8_t>, int> cases[] = {
+      {mixed.Bytes(), 1},  // image 3 reaches past the canvas; image 2 has no box
+      {mixed.BytesCutAt(mixed.DataOffsetOf(1) + 3), 2},  // cut inside image 1's data
+      {claimsMore.Bytes(), 3},
+      {older.Bytes(), 2},
+      {TShpFixture(4, 4).Bytes(), 0},
+  };
+  for (const auto& [bytes, undecoded] : cases) {
+    const TSprite sprite = LoadSprite(bytes, "count.shp");
+    EXPECT_EQ(sprite.Undecoded, undecoded) << bytes.size() << " bytes";
+  }
+}
+
 template <typename TFailure>
 void ExpectRefused(const std::string& path) {
   try {
