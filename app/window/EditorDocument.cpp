@@ -15,6 +15,7 @@ void TSHPEditor::LoadSHP(const QString& fileName) {
   PointDialogsAt(fileName);
   EnterFrame(0);
   DocumentStored(fileName);
+  NoteUndecodedImages(fileName, frames.Undecoded(), frames.Count());
 }
 
 void TSHPEditor::ReplaceDocument(TFrameReplacement& frames) {

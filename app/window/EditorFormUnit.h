@@ -22,6 +22,7 @@
 //   EditorPaletteFiles.cpp  the Palette menu: palettes opened from palette files
 //   EditorViewMenu.cpp      the View menu: remap colour, pixel grid, animation preview
 //   EditorRecovery.cpp      the recovery copy of unsaved work, and offering it back at start-up
+//   EditorUndecodedImages.cpp the warning and the question about images that did not decode
 #include <QMainWindow>
 #include <QRect>
 #include <QString>
@@ -188,7 +189,8 @@ class TSHPEditor : public QMainWindow {
   void UpdateShadowMode();
 
   // --- Writer and Save As ------------------------------------------------------------------------
-  void SaveSHP(const QString& fileName);
+  // False when the user declined to save (nothing was written then).
+  bool SaveSHP(const QString& fileName);
   void SaveAs1Click();
 
   // --- Drawing tools -----------------------------------------------------------------------------
@@ -409,6 +411,17 @@ class TSHPEditor : public QMainWindow {
   bool ChoosePaletteFileEntry();
   std::vector<TColourTables> filePalettes_;  // the palette-file entries, in selector order
   TPreviewWindow* preview_ = nullptr;
+  // --- images that did not decode (EditorUndecodedImages.cpp) ---
+  // After a load: remembers how many images of fileName are blank frames, and says so once.
+  void NoteUndecodedImages(const QString& fileName, int undecoded, int count);
+  // After a recovery: the images of the original file that do not decode, without a word.
+  void CheckOriginalForUndecodedImages(const QString& original);
+  // Before a save to fileName: true unless it is the file of such images and the user says No.
+  bool MaySaveOver(const QString& fileName);
+  // After a save to fileName: once written over, that file holds no such images any more.
+  void SavedOver(const QString& fileName);
+  QString undecodedFile_;
+  int undecodedImages_ = 0;
   // --- recovery copy (EditorRecovery.cpp) ---
   TRecoveryKeeper& Keeper();
   void NoteRecoveryChange(int frame);
