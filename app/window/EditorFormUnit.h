@@ -23,6 +23,7 @@
 //   EditorViewMenu.cpp      the View menu: remap colour, pixel grid, animation preview
 //   EditorRecovery.cpp      the recovery copy of unsaved work, and offering it back at start-up
 //   EditorUndecodedImages.cpp the warning and the question about images that did not decode
+//   EditorLoadProgress.cpp  reading a large file with a busy cursor and a progress dialog
 #include <QMainWindow>
 #include <QRect>
 #include <QString>
@@ -51,6 +52,7 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPainter;
+class QProgressDialog;
 class QPushButton;
 class QScrollArea;
 class QTimer;
@@ -411,6 +413,11 @@ class TSHPEditor : public QMainWindow {
   bool ChoosePaletteFileEntry();
   std::vector<TColourTables> filePalettes_;  // the palette-file entries, in selector order
   TPreviewWindow* preview_ = nullptr;
+  // --- reading a sprite file (EditorLoadProgress.cpp) ---
+  // The load's file work (LoadSpriteFile); a large file is read on a thread of its own while the
+  // window shows a busy cursor and the dialog below. Raises what LoadSpriteFile raises.
+  TFrameReplacement ReadSpriteFile(const QString& fileName);
+  QProgressDialog* loadProgress_ = nullptr;  // made for the first large file
   // --- images that did not decode (EditorUndecodedImages.cpp) ---
   // After a load: remembers how many images of fileName are blank frames, and says so once.
   void NoteUndecodedImages(const QString& fileName, int undecoded, int count);
