@@ -51,6 +51,15 @@ CASES = [
      "BM_LoadFramesCold/100/real_time", None),
 ]
 
+# A 2048 x 2048 truecolour PNG read as a frame (its colours mapped a row at a time) against
+# libpng's read of the same file into one picture of four bytes a pixel; plain and interlaced.
+CASES += [
+    ("PNG import: 2048 x 2048 RGBA vs libpng's read", "BM_PngImport/0/real_time",
+     "BM_PngImportBaseline/0/real_time", None),
+    ("  the same, interlaced", "BM_PngImport/1/real_time", "BM_PngImportBaseline/1/real_time",
+     None),
+]
+
 # The recovery copy: one whole copy of the 500-frame document, from the change to the file on disk,
 # against a Save As of the same document.
 CASES += [
