@@ -30,12 +30,17 @@ void TSHPEditor::NoteUndecodedImages(const QString& fileName, int undecoded, int
   undecodedFile_ = fileName;
   undecodedImages_ = undecoded;
   if (undecoded <= 0) return;
+  const QString which = count == 1
+                            ? QStringLiteral("The image")
+                            : QStringLiteral("%1 of the %2 images").arg(undecoded).arg(count);
+  const QString what = undecoded == 1 ? QStringLiteral(
+                                            "it shows as a blank frame.\nSaving the sprite "
+                                            "replaces it with a blank frame.")
+                                      : QStringLiteral(
+                                            "they show as blank frames.\nSaving the sprite "
+                                            "replaces them with blank frames.");
   platform_.ShowWarning(
-      this, QStringLiteral("%1 of the %2 images in \"%3\" cannot be decoded; they show as blank "
-                           "frames.\nSaving the sprite replaces them with blank frames.")
-                .arg(undecoded)
-                .arg(count)
-                .arg(fileName));
+      this, QStringLiteral("%1 in \"%2\" cannot be decoded; %3").arg(which, fileName, what));
 }
 
 void TSHPEditor::CheckOriginalForUndecodedImages(const QString& original) {
@@ -57,11 +62,12 @@ bool TSHPEditor::MaySaveOver(const QString& fileName) {
   if (undecodedImages_ <= 0 || !SameFile(fileName, undecodedFile_)) return true;
   return platform_.AskWarning(
       this, kReplaceTitle,
-      QStringLiteral("\"%1\" holds %2 images the editor cannot decode; they show as blank frames.\n"
+      QStringLiteral("\"%1\" holds %2 the editor cannot decode; they show as blank frames.\n"
                      "Saving over the file replaces them with blank frames, and their pictures "
                      "are lost.\nSave anyway?")
-          .arg(fileName)
-          .arg(undecodedImages_));
+          .arg(fileName, undecodedImages_ == 1
+                             ? QStringLiteral("1 image")
+                             : QStringLiteral("%1 images").arg(undecodedImages_)));
 }
 
 void TSHPEditor::SavedOver(const QString& fileName) {

@@ -38,6 +38,8 @@ TEST_F(UndecodedImages, ALoadSaysHowManyOnce) {
   TShpFixture sound(4, 3);
   sound.AddRaw(0, 0, {{5, 6}});
   sound.Add({.CX = 0, .CY = 0});  // a frame without content is no loss
+  TShpFixture one(0, 0);
+  one.AddRaw(0, 0, {{7}});
   TShpFixture cut(4, 3);
   cut.AddRaw(0, 0, {{5, 6}});
   cut.AddRaw(1, 1, {{7, 8, 9}});
@@ -47,9 +49,15 @@ TEST_F(UndecodedImages, ALoadSaysHowManyOnce) {
     QString Warning;  // empty: none
   } cases[] = {
       {"sound.shp", sound.Bytes(), {}},
-      {"old.shp", OlderLayout().Bytes(), "2 of the 2 images in \"%1\" cannot be decoded"},
+      {"one.shp", one.Bytes(),
+       "The image in \"%1\" cannot be decoded; it shows as a blank frame.\nSaving the sprite "
+       "replaces it with a blank frame."},
+      {"old.shp", OlderLayout().Bytes(),
+       "2 of the 2 images in \"%1\" cannot be decoded; they show as blank frames.\nSaving the "
+       "sprite replaces them with blank frames."},
       {"cut.shp", cut.BytesCutAt(cut.DataOffsetOf(1) + 1),
-       "1 of the 2 images in \"%1\" cannot be decoded"},
+       "1 of the 2 images in \"%1\" cannot be decoded; it shows as a blank frame.\nSaving the "
+       "sprite replaces it with a blank frame."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -61,10 +69,7 @@ TEST_F(UndecodedImages, ALoadSaysHowManyOnce) {
       continue;
     }
     ASSERT_EQ(w.Platform.Warnings.size(), 1);
-    EXPECT_TRUE(w.Platform.Warnings[0].startsWith(c.Warning.arg(path)))
-        << w.Platform.Warnings[0].toStdString();
-    EXPECT_TRUE(
-        w.Platform.Warnings[0].endsWith("Saving the sprite replaces them with blank frames."));
+    EXPECT_EQ(w.Platform.Warnings[0], c.Warning.arg(path));
   }
 }
 
