@@ -79,6 +79,21 @@ bool TQtPlatform::Ask(QWidget* owner, const QString& title, const QString& text)
   return box.exec() == QMessageBox::Yes;
 }
 
+void TQtPlatform::ShowWarning(QWidget* owner, const QString& text) {
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::Ok, owner);
+  box.setDefaultButton(QMessageBox::Ok);
+  box.setEscapeButton(QMessageBox::Ok);
+  box.exec();
+}
+
+bool TQtPlatform::AskWarning(QWidget* owner, const QString& title, const QString& text) {
+  QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Yes | QMessageBox::No, owner);
+  // Enter alone must not cost the user anything.
+  box.setDefaultButton(QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
 void TQtPlatform::ShowException(QWidget* owner, const QString& message) {
   QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), message,
                   QMessageBox::Ok, owner);

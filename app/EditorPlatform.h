@@ -59,6 +59,13 @@ class TEditorPlatform {
   // closing the box answering No. True exactly when the answer is Yes.
   virtual bool Ask(QWidget* owner, const QString& title, const QString& text) = 0;
 
+  // A warning about the document (not a failure): title "Warning", warning icon, one OK button.
+  virtual void ShowWarning(QWidget* owner, const QString& text) = 0;
+
+  // A question before something the user may regret: its own title, warning icon, Yes and No, No
+  // the default, Escape and closing the box answering No. True exactly when the answer is Yes.
+  virtual bool AskWarning(QWidget* owner, const QString& title, const QString& text) = 0;
+
   // The application-level report of a failure that left an event handler.
   virtual void ShowException(QWidget* owner, const QString& message) = 0;
 
@@ -81,6 +88,8 @@ class TQtPlatform : public TEditorPlatform {
   void ShowError(QWidget* owner, const QString& text) override;
   bool Confirm(QWidget* owner, const QString& text) override;
   bool Ask(QWidget* owner, const QString& title, const QString& text) override;
+  void ShowWarning(QWidget* owner, const QString& text) override;
+  bool AskWarning(QWidget* owner, const QString& title, const QString& text) override;
   void ShowException(QWidget* owner, const QString& message) override;
   QString ExecutablePath() override;
   void Beep() override;

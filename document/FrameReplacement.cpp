@@ -9,7 +9,7 @@
 
 TFrameReplacement::TFrameReplacement(const std::string& fileName, std::size_t documentFrames,
                                      int count, int width, int height, const TDecodedImage& decoded,
-                                     const TMakeBlank& makeBlank)
+                                     const TMakeBlank& makeBlank, const TTailOf& tailOf)
     : width_(width), height_(height), count_(std::max(count, 0)) {
   const std::size_t frames = count > 0 ? static_cast<std::size_t>(count) : 0;
   // A decoded canvas is used only if it has the frame size; anything else would break the rule
@@ -29,6 +29,7 @@ TFrameReplacement::TFrameReplacement(const std::string& fileName, std::size_t do
         std::swap(pixels_.back(), *image);
       } else {
         pixels_.push_back(makeBlank(width, height));
+        if (tailOf) pixels_.back().SetHeaderTail(tailOf(static_cast<int>(i)));
       }
     }
   } catch (const std::bad_alloc&) {

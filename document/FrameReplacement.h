@@ -27,12 +27,16 @@ class TFrameReplacement {
   using TMakeBlank = std::function<T_SHP_Canvas(int width, int height)>;
 
   static T_SHP_Canvas MakeBlank(int width, int height) { return T_SHP_Canvas(width, height); }
+  // The header tail of image i, for a frame left blank; a decoded canvas carries its own.
+  using TTailOf = std::function<TImageHeaderTail(int index)>;
 
   // Prepares count frames of width x height for a document that holds documentFrames canvases.
   // Throws EOutOfMemoryGuard, naming the file, when memory runs out; nothing else is touched then.
+  // A blank frame gets its image's header tail from tailOf, when it is given.
   TFrameReplacement(const std::string& fileName, std::size_t documentFrames, int count, int width,
                     int height, const TDecodedImage& decoded,
-                    const TMakeBlank& makeBlank = &TFrameReplacement::MakeBlank);
+                    const TMakeBlank& makeBlank = &TFrameReplacement::MakeBlank,
+                    const TTailOf& tailOf = nullptr);
 
   // Puts the new frames in place. frames must still hold the documentFrames canvases it held when
   // the replacement was made. The old pixels end up in this object and go with it.
@@ -44,10 +48,16 @@ class TFrameReplacement {
   int Height() const { return height_; }
   int Count() const { return count_; }
 
+  // How many of the frames are blank because the file's image could not be decoded (or was cut
+  // off): saving them writes blank frames in place of pictures the file still holds.
+  int Undecoded() const { return undecoded_; }
+  void NoteUndecoded(int count) { undecoded_ = count; }
+
  private:
   int width_ = 0;
   int height_ = 0;
   int count_ = 0;
+  int undecoded_ = 0;
   // The document's frame list to be: empty where the document's own canvas object is kept.
   TFrameList next_;
   // The pixels of each new frame, swapped into its canvas object.

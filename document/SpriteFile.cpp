@@ -12,15 +12,19 @@ TFrameReplacement MakeFrames(TSHP_TS& reader, const std::string& fileName,
   const int width = reader.Width();
   const int height = reader.Height();
   CheckFrameSize(fileName, count, width, height);
-  return TFrameReplacement(
+  TFrameReplacement frames(
       fileName, framesInPlace, count, width, height,
-      [&reader](int i) -> T_SHP_Canvas* { return reader.IsValid(i) ? &reader.Image(i) : nullptr; });
+      [&reader](int i) -> T_SHP_Canvas* { return reader.IsValid(i) ? &reader.Image(i) : nullptr; },
+      &TFrameReplacement::MakeBlank, [&reader](int i) { return reader.HeaderTailOf(i); });
+  frames.NoteUndecoded(reader.UndecodedCount());
+  return frames;
 }
 
 TSprite SpriteOf(TFrameReplacement&& frames) {
   TSprite sprite;
   sprite.Width = frames.Width();
   sprite.Height = frames.Height();
+  sprite.Undecoded = frames.Undecoded();
   frames.ApplyTo(sprite.Frames);
   return sprite;
 }

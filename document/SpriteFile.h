@@ -6,9 +6,10 @@
 // Load, in this order: the reader reads the file and decodes every image (it refuses a file it
 // cannot read, one shorter than its header, a negative image count, and frames that could never
 // fit in the memory available); a file with images whose frames cannot be sized is refused; every
-// image that did not decode becomes a blank frame; the frames are made in full before anything of
-// the document is touched. A load that fails, whatever the reason, therefore changes nothing, and
-// its failure names the file.
+// image that did not decode becomes a blank frame (and is counted, so that callers can warn before
+// such a document is saved over its file); every frame keeps its image header's tail; the frames
+// are made in full before anything of the document is touched. A load that fails, whatever the
+// reason, therefore changes nothing, and its failure names the file.
 //
 // Save: the writer's view of the document, every frame cropped to its content and stored raw,
 // through the safe replace.
@@ -27,6 +28,8 @@ struct TSprite {
   int32_t Width = 0;
   int32_t Height = 0;
   TFrameList Frames;
+  // Images of the file that could not be decoded and are blank frames here.
+  int Undecoded = 0;
 
   int32_t FrameCount() const { return static_cast<int32_t>(Frames.size()); }
 };

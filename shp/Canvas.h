@@ -8,15 +8,17 @@
 
 #include "base/PaletteIndex.h"
 #include "base/Rect.h"
+#include "shp/ImageHeaderTail.h"
 
 class T_SHP_Canvas {
  public:
   T_SHP_Canvas() = default;
   T_SHP_Canvas(int width, int height) { Reset(width, height); }
 
-  // Makes the canvas width x height with every pixel transparent (0). Negative sizes count as 0;
-  // callers that must refuse them check before calling.
+  // Makes the canvas width x height with every pixel transparent (0) and a header tail of 0s.
+  // Negative sizes count as 0; callers that must refuse them check before calling.
   void Reset(int width, int height) {
+    tail_ = {};
     width_ = width > 0 ? width : 0;
     height_ = height > 0 ? height : 0;
     pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
@@ -46,10 +48,14 @@ class T_SHP_Canvas {
   const TPaletteIndex* Data() const { return pixels_.data(); }
   std::size_t ByteCount() const { return pixels_.size(); }
 
+  const TImageHeaderTail& HeaderTail() const { return tail_; }
+  void SetHeaderTail(const TImageHeaderTail& tail) { tail_ = tail; }
+
   bool operator==(const T_SHP_Canvas& other) const = default;
 
  private:
   int width_ = 0;
   int height_ = 0;
   std::vector<TPaletteIndex> pixels_;
+  TImageHeaderTail tail_{};
 };

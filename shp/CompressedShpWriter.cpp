@@ -55,6 +55,7 @@ std::size_t EncodeRunLengthBelow(const uint8_t* rows, int cx, int cy, std::size_
 struct TImagePlace {
   TRect Box;
   uint32_t Compression = kShpCompressionRaw;
+  TImageHeaderTail Tail{};
   std::size_t Offset = 0;  // in TCompressedData::Bytes
   std::size_t Size = 0;
 };
@@ -86,6 +87,7 @@ TCompressedData CompressFrames(const TShpDocumentView& document) {
     const TRect& box = boxes[i];
     TImagePlace& image = data.Images.emplace_back();
     image.Offset = data.Bytes.size();
+    if (document.Frames[i]) image.Tail = document.Frames[i]->HeaderTail();
     if (box.IsEmpty()) continue;
     image.Box = box;
 
@@ -123,7 +125,8 @@ std::vector<uint8_t> HeaderBytes(const TShpDocumentView& document, const TCompre
     const TImagePlace& image = data.Images[i];
     WriteShpImageHeader(headers.data() + ShpImageHeaderAt(i),
                         TSHPImageFields::ForBox(image.Box, image.Compression,
-                                                static_cast<int64_t>(headersSize + image.Offset)));
+                                                static_cast<int64_t>(headersSize + image.Offset))
+                            .WithTail(image.Tail));
   }
   return headers;
 }
@@ -137,6 +140,7 @@ std::vector<TEncodedImage> EncodeFramesCompressed(const TShpDocumentView& docume
     TEncodedImage& image = images.emplace_back();
     image.Box = place.Box;
     image.Compression = place.Compression;
+    image.Tail = place.Tail;
     const auto from = data.Bytes.begin() + static_cast<std::ptrdiff_t>(place.Offset);
     image.Data.assign(from, from + static_cast<std::ptrdiff_t>(place.Size));
   }

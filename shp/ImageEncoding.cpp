@@ -78,7 +78,8 @@ std::vector<uint8_t> AssembleShpFile(int width, int height,
     const TEncodedImage& image = images[i];
     WriteShpImageHeader(
         file.data() + ShpImageHeaderAt(i),
-        TSHPImageFields::ForBox(image.Box, image.Compression, static_cast<int64_t>(offset)));
+        TSHPImageFields::ForBox(image.Box, image.Compression, static_cast<int64_t>(offset))
+            .WithTail(image.Tail));
     std::copy(image.Data.begin(), image.Data.end(),
               file.begin() + static_cast<std::ptrdiff_t>(offset));
     offset += image.Data.size();

@@ -26,6 +26,7 @@ struct TEncodedImage {
   TRect Box;                                  // an empty box is written as no image
   uint32_t Compression = kShpCompressionRaw;  // or kShpCompressionRunLength
   std::vector<uint8_t> Data;  // what EncodeRaw or EncodeRunLength made; empty for no content
+  TImageHeaderTail Tail{};    // bytes 12 to 19 of the image header
 };
 
 // A complete file: the 8-byte header, one 24-byte header per image and the data of the images in

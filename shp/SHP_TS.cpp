@@ -48,33 +48,67 @@ void TSHP_TS::LoadFromFile(const std::string& fileName) {
   if (const std::string problem = PlainFileProblem(info); !problem.empty())
     throw EInOutError("Cannot read " + Quoted(fileName) + ": " + problem + ".");
 
-  const auto size = static_cast<std::size_t>(info.st_size);
-  try {
-    Buf.resize(size);
-  } catch (const std::bad_alloc&) {
-    throw EOutOfMemoryGuard("Cannot open " + Quoted(fileName) + ": the file is " +
-                            std::to_string(size / (1024 * 1024)) +
-                            " MiB long, more than the memory available to hold it.");
-  }
-
-  // One logical read of the whole file; the kernel may hand a very large file over in pieces.
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t got = ::read(file.Get(), Buf.data() + done, size - done);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      ThrowIo("read", fileName, errno);
+  // Only what the headers can address is read: a file may be far longer than its images reach
+  // (a 3 GB file whose header says 0 images is 8 bytes of sprite), and the rest is never looked at.
+  const auto size = static_cast<uint64_t>(info.st_size);
+  ReadUpTo(file.Get(), std::min<uint64_t>(size, kShpHeaderSize), size);
+  if (Buf.size() >= kShpHeaderSize) {
+    const int count = TSHPHeader{Buf.data()}.NumImages();
+    if (count > 0) {
+      ReadUpTo(file.Get(), std::min<uint64_t>(size, ShpImageHeaderAt(count)), size);
+      ReadUpTo(file.Get(), std::min<uint64_t>(size, AddressedEnd(count)), size);
     }
-    if (got == 0) {
-      throw EInOutError("Cannot read " + Quoted(fileName) + ": the file ended after " +
-                        std::to_string(done) + " of its " + std::to_string(size) + " bytes.");
-    }
-    done += static_cast<std::size_t>(got);
   }
 
   if (file.Close() != 0) ThrowIo("close", fileName, errno);
 
   ParseImages();
+}
+
+void TSHP_TS::ReadUpTo(int fd, uint64_t end, uint64_t fileSize) {
+  const std::size_t done = Buf.size();
+  if (end <= done) return;
+  try {
+    Buf.resize(static_cast<std::size_t>(end));
+  } catch (const std::bad_alloc&) {
+    throw EOutOfMemoryGuard("Cannot open " + Quoted(FileName) + ": the file is " +
+                            std::to_string(end / (1024 * 1024)) +
+                            " MiB long, more than the memory available to hold it.");
+  }
+  // The kernel may hand a large stretch over in pieces.
+  for (std::size_t at = done; at < end;) {
+    const ssize_t got = ::read(fd, Buf.data() + at, static_cast<std::size_t>(end) - at);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      ThrowIo("read", FileName, errno);
+    }
+    if (got == 0) {
+      throw EInOutError("Cannot read " + Quoted(FileName) + ": the file ended after " +
+                        std::to_string(at) + " of its " + std::to_string(fileSize) + " bytes.");
+    }
+    at += static_cast<std::size_t>(got);
+  }
+}
+
+// The furthest byte any of the first `count` images can reach, from the headers read so far: a
+// raw image its box's pixels from its offset on, a run-length image one longest possible line per
+// box row (the 2-byte length, 65533 bytes of codes and the one byte a count may read past them).
+uint64_t TSHP_TS::AddressedEnd(int count) const {
+  constexpr uint64_t kLongestLine = 2 + (0xFFFF - 2) + 1;
+  uint64_t end = std::min<uint64_t>(Buf.size(), ShpImageHeaderAt(static_cast<std::size_t>(count)));
+  for (int i = 0; i < count; ++i) {
+    const std::size_t at = ShpImageHeaderAt(static_cast<std::size_t>(i));
+    if (at + kShpImageHeaderSize > Buf.size()) break;
+    const TSHPImageHeader header{Buf.data() + at};
+    if (header.CX() <= 0 || header.CY() <= 0 || header.Offset() < 0) continue;
+    const auto offset = static_cast<uint64_t>(header.Offset());
+    const uint64_t rows = static_cast<uint64_t>(header.CY());
+    const uint64_t reach = header.Compression() == kShpCompressionRunLength
+                               ? rows * kLongestLine
+                               : rows * static_cast<uint64_t>(header.CX());
+    end = std::max(end, offset + reach);
+  }
+  return end;
 }
 
 void TSHP_TS::LoadFromBytes(const std::vector<uint8_t>& bytes,
@@ -178,7 +212,9 @@ void TSHP_TS::DecodeImage(int index) {
     // A partly written canvas is of no use to anyone: the frame of an invalid image stays blank.
     entry.Valid = false;
     entry.Canvas.reset();
+    return;
   }
+  entry.Canvas->SetHeaderTail(entry.Header.Tail());
 }
 
 int TSHP_TS::ImageCount() const { return Empty ? 0 : static_cast<int>(Entries.size()); }
@@ -218,6 +254,25 @@ bool TSHP_TS::IsValid(int index) const {
 bool TSHP_TS::HasImageHeader(int index) const {
   const TImageEntry* entry = EntryAt(index);
   return entry && entry->Header.Bytes;
+}
+
+TImageHeaderTail TSHP_TS::HeaderTailOf(int index) const {
+  return HasImageHeader(index) ? Entries[static_cast<std::size_t>(index)].Header.Tail()
+                               : TImageHeaderTail{};
+}
+
+bool TSHP_TS::IsUndecoded(int index) const {
+  const TImageEntry* entry = EntryAt(index);
+  if (!entry || entry->Valid) return false;
+  // Without a header in the file the image was cut off; with one, only a box that holds pixels
+  // says there was a picture to decode.
+  return !entry->Header.Bytes || (entry->Header.CX() > 0 && entry->Header.CY() > 0);
+}
+
+int TSHP_TS::UndecodedCount() const {
+  int count = 0;
+  for (int i = 0; i < ImageCount(); ++i) count += IsUndecoded(i) ? 1 : 0;
+  return count;
 }
 
 TSHPImageHeader TSHP_TS::ImageHeaderOf(int index) const {

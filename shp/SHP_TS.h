@@ -1,7 +1,7 @@
 #pragma once
-// The SHP (TS) reader: reads a whole sprite file into memory, walks its headers in place and
-// decodes every image eagerly into a canvas of its own. A document makes one reader per load,
-// takes the decoded canvases out of it and drops it.
+// The SHP (TS) reader: reads a sprite file into memory, as far as its headers can address, walks
+// its headers in place and decodes every image eagerly into a canvas of its own. A document makes
+// one reader per load, takes the decoded canvases out of it and drops it.
 //
 // One broken image never spoils the others: an image whose header or data lies outside the file,
 // or whose pixels would land outside the canvas, is marked invalid and the next one is decoded.
@@ -53,7 +53,8 @@ class TSHP_TS {
   TSHP_TS(const TSHP_TS&) = delete;
   TSHP_TS& operator=(const TSHP_TS&) = delete;
 
-  // Reads the whole file with one read, then decodes every image. Throws EInOutError (cannot
+  // Reads the file as far as its image headers can address (never more), then decodes every
+  // image. Throws EInOutError (cannot
   // open, size, read or close, with the system's reason), EFormatError (shorter than the 8-byte
   // file header), ERangeError (negative image count) or EOutOfMemoryGuard (the frames could not
   // fit in memory); each message names the file.
@@ -74,6 +75,13 @@ class TSHP_TS {
   bool IsCompressed(int index) const;    // low 16 bits of Compression are 3
   bool IsValid(int index) const;         // positive CX, CY and decoded without failure
   bool HasImageHeader(int index) const;  // the 24-byte header lies wholly inside the file
+  // An image the file has but whose picture is lost to the document: its header lies beyond the
+  // end of the file, or its box holds pixels that could not be decoded. An image with an empty
+  // box is a frame without content, not an undecoded one.
+  bool IsUndecoded(int index) const;
+  int UndecodedCount() const;
+  // Bytes 12 to 19 of the image's header; 0s when the header lies beyond the end of the file.
+  TImageHeaderTail HeaderTailOf(int index) const;
   // The image's header, read in place (good while this reader holds the file); only when
   // HasImageHeader (throws ERangeError otherwise).
   TSHPImageHeader ImageHeaderOf(int index) const;
@@ -82,6 +90,9 @@ class TSHP_TS {
   void FreeImages();
 
  private:
+  // Reads the file on, from where Buf ends up to byte `end`.
+  void ReadUpTo(int fd, uint64_t end, uint64_t fileSize);
+  uint64_t AddressedEnd(int count) const;
   void ParseImages();
   void DecodeAll(int count);
   void DecodeGuarded(int index) noexcept;

@@ -3,7 +3,7 @@
 //   file header  8 bytes at offset 0: Reserved, Width, Height, NumImages (16 bits each)
 //   image header 24 bytes each, image i at 8 + 24 * i:
 //     X, Y, CX, CY (signed 16 bits), Compression, Reserved1, Reserved2 (32 bits), Offset (signed
-//     32)
+//     32); Reserved1 and Reserved2 are the header's tail, which frames carry from file to file
 //   pixel data   anywhere in the file, where each image header's Offset points
 // An image's box is the rectangle X <= x < X + CX, Y <= y < Y + CY of the canvas; outside the
 // headers the editor speaks of it as a TRect.
@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "base/Rect.h"
+#include "shp/ImageHeaderTail.h"
 
 constexpr std::size_t kShpHeaderSize = 8;
 constexpr std::size_t kShpImageHeaderSize = 24;
@@ -63,6 +64,11 @@ struct TSHPImageHeader {
   // Only the low 16 bits decide the compression.
   uint16_t Compression() const { return ReadUInt16(Bytes + 8); }
   int32_t Offset() const { return ReadInt32(Bytes + 20); }
+  TImageHeaderTail Tail() const {
+    TImageHeaderTail tail;
+    for (std::size_t i = 0; i < tail.size(); ++i) tail[i] = Bytes[12 + i];
+    return tail;
+  }
   // The box the image covers; empty unless CX and CY are positive.
   TRect Box() const { return {X(), Y(), X() + CX(), Y() + CY()}; }
 };
@@ -97,6 +103,14 @@ struct TSHPImageFields {
       fields.CX = box.Width();
       fields.CY = box.Height();
     }
+    return fields;
+  }
+
+  // The same fields with Reserved1 and Reserved2 taken from a frame's header tail.
+  TSHPImageFields WithTail(const TImageHeaderTail& tail) const {
+    TSHPImageFields fields = *this;
+    fields.Reserved1 = static_cast<uint32_t>(ReadInt32(tail.data()));
+    fields.Reserved2 = static_cast<uint32_t>(ReadInt32(tail.data() + 4));
     return fields;
   }
 };

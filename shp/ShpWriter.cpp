@@ -57,12 +57,23 @@ std::vector<TRect> ContentBoxes(const TShpDocumentView& document) {
   return boxes;
 }
 
+std::vector<TImageHeaderTail> HeaderTails(const TShpDocumentView& document) {
+  std::vector<TImageHeaderTail> tails;
+  tails.reserve(document.Frames.size());
+  for (const T_SHP_Canvas* frame : document.Frames)
+    tails.push_back(frame ? frame->HeaderTail() : TImageHeaderTail{});
+  return tails;
+}
+
 ERangeError CannotSave(const std::string& path, const ERangeError& refusal) {
   return ERangeError("Cannot save " + Quoted(path) + ": " + refusal.what());
 }
 
-TShpLayout PlanShpLayout(int32_t width, int32_t height, std::vector<TRect> boxes) {
+TShpLayout PlanShpLayout(int32_t width, int32_t height, std::vector<TRect> boxes,
+                         const std::vector<TImageHeaderTail>& tails) {
   CheckShpStorable(boxes.size(), width, height);
+  if (!tails.empty() && tails.size() != boxes.size())
+    throw std::logic_error("a header tail is needed for every frame");
   const std::size_t n = boxes.size();
   uint64_t size = ShpImageHeaderAt(n);
   for (const TRect& box : boxes) size += static_cast<uint64_t>(box.Width()) * box.Height();
@@ -76,9 +87,10 @@ TShpLayout PlanShpLayout(int32_t width, int32_t height, std::vector<TRect> boxes
   for (std::size_t i = 0; i < n; ++i) {
     // Frames without content are written as no image, wherever their empty box lay.
     if (boxes[i].IsEmpty()) boxes[i] = {};
-    WriteShpImageHeader(
-        layout.Headers.data() + ShpImageHeaderAt(i),
-        TSHPImageFields::ForBox(boxes[i], kShpCompressionRaw, static_cast<int64_t>(next)));
+    const TSHPImageFields fields =
+        TSHPImageFields::ForBox(boxes[i], kShpCompressionRaw, static_cast<int64_t>(next));
+    WriteShpImageHeader(layout.Headers.data() + ShpImageHeaderAt(i),
+                        tails.empty() ? fields : fields.WithTail(tails[i]));
     next += static_cast<uint64_t>(boxes[i].Width()) * boxes[i].Height();
   }
   layout.Boxes = std::move(boxes);
@@ -86,7 +98,8 @@ TShpLayout PlanShpLayout(int32_t width, int32_t height, std::vector<TRect> boxes
 }
 
 TShpLayout PlanShpLayout(const TShpDocumentView& document) {
-  return PlanShpLayout(document.Width, document.Height, ContentBoxes(document));
+  return PlanShpLayout(document.Width, document.Height, ContentBoxes(document),
+                       HeaderTails(document));
 }
 
 void EmitShpBytes(const TShpLayout& layout, const TShpDocumentView& document,

@@ -2,7 +2,8 @@
 // Writing a sprite as an SHP (TS) file. Every frame is cropped to its content box and stored raw:
 //   file header    Reserved 0, Width, Height, NumImages (low 16 bits each)
 //   image headers  one per frame in frame order: X, Y, CX, CY of the content box, Compression 0,
-//                  two reserved 0s, Offset (frames without content: 0, 0, 0, 0 and no data)
+//                  the frame's header tail (bytes 12 to 19, 0s for a frame not read from a file),
+//                  Offset (frames without content: 0, 0, 0, 0 and no data)
 //   pixel data     each frame's box row by row, back to back from offset 8 + 24 * frames
 // The same bytes are written whatever the file is called.
 #include <cstddef>
@@ -37,6 +38,9 @@ ERangeError CannotSave(const std::string& path, const ERangeError& refusal);
 // The content box of every frame in order; a null frame gets the empty box {}.
 std::vector<TRect> ContentBoxes(const TShpDocumentView& document);
 
+// The header tail of every frame in order; a null frame gets 0s.
+std::vector<TImageHeaderTail> HeaderTails(const TShpDocumentView& document);
+
 // Everything about the file that is known before a pixel is written: its header and image-header
 // bytes, the box of each frame and the file's length.
 struct TShpLayout {
@@ -45,10 +49,12 @@ struct TShpLayout {
   uint64_t FileSize = 0;
 };
 
-// Lays out a file for frames of the given boxes. Throws ERangeError, saying why, for a document
-// the format cannot hold: more than kShpFieldLimit frames, a frame size outside 16 bits, or data
-// that would pass kShpMaxFileSize bytes. Sizes are counted in 64 bits, so nothing wraps.
-TShpLayout PlanShpLayout(int32_t width, int32_t height, std::vector<TRect> boxes);
+// Lays out a file for frames of the given boxes and header tails (none given: 0s for every
+// frame). Throws ERangeError, saying why, for a document the format cannot hold: more than
+// kShpFieldLimit frames, a frame size outside 16 bits, or data that would pass kShpMaxFileSize
+// bytes. Sizes are counted in 64 bits, so nothing wraps.
+TShpLayout PlanShpLayout(int32_t width, int32_t height, std::vector<TRect> boxes,
+                         const std::vector<TImageHeaderTail>& tails = {});
 
 // The layout of a document: the content box of every frame, then PlanShpLayout.
 TShpLayout PlanShpLayout(const TShpDocumentView& document);

@@ -20,7 +20,8 @@ const char* const kUsage =
     "  info FILE [--json]                                 describe the file and its images\n"
     "  export FILE OUTDIR [--palette BUNDLE [--index N]]  write each frame as an indexed PNG\n"
     "  import OUTFILE PNG... [--palette BUNDLE] [--compress]  make a sprite of PNGs\n"
-    "  convert IN OUT [--compress | --raw]                write a sprite again, raw or compressed\n"
+    "  convert IN OUT [--compress | --raw] [--allow-blank]  write a sprite again, raw or "
+    "compressed\n"
     "\n"
     "Run 'shp-tool COMMAND --help' for the details of a command.\n"
     "Exit status: 0 success, 1 usage error, 2 an input could not be read or an output written.\n";

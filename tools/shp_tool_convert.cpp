@@ -3,22 +3,26 @@
 #include <sys/stat.h>
 
 #include <ostream>
+#include <stdexcept>
+#include <string>
 
+#include "base/Quoted.h"
 #include "document/SpriteFile.h"
 #include "shp/CompressedShpWriter.h"
 #include "tools/shp_tool.h"
 
 const char* const kConvertHelp =
-    "Usage: shp-tool convert IN OUT [--compress | --raw]\n"
+    "Usage: shp-tool convert IN OUT [--compress | --raw] [--allow-blank]\n"
     "Reads the SHP (TS) sprite IN as the editor opens it and writes its frames to OUT, each "
     "cropped\n"
-    "to its content as Save As crops it. Images IN holds but cannot be decoded become blank "
-    "frames.\n"
+    "to its content as Save As crops it. An IN with images that cannot be decoded is refused,\n"
+    "since writing it would put blank frames in their place.\n"
     "\n"
     "  --raw        store every frame raw: exactly the bytes the editor's Save As writes (the\n"
     "               default)\n"
     "  --compress   store each frame in whichever of raw and run-length data is smaller, as the\n"
     "               game's own sprites are mostly stored\n"
+    "  --allow-blank  write such an IN all the same, its undecodable images as blank frames\n"
     "\n"
     "Either way OUT reads back to exactly the same pixels, and an existing OUT (IN itself\n"
     "included) is replaced only once the new file is complete.\n";
@@ -31,10 +35,18 @@ long long FileSize(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 ? static_cast<long long>(info.st_size) : -1;
 }
 
+std::string UndecodedRefusal(const std::string& inFile, const TSprite& sprite) {
+  return "Cannot convert " + Quoted(inFile) + ": " + std::to_string(sprite.Undecoded) + " of its " +
+         std::to_string(sprite.FrameCount()) +
+         " images cannot be decoded and would be written as blank frames; give --allow-blank to "
+         "write them so.";
+}
+
 }  // namespace
 
 int RunConvert(const TArguments& arguments, std::ostream& out) {
-  const TParsedArguments parsed = ParseArguments(arguments, {"--compress", "--raw"}, {});
+  const TParsedArguments parsed =
+      ParseArguments(arguments, {"--compress", "--raw", "--allow-blank"}, {});
   if (parsed.Positional.size() != 2) throw EUsageError("convert takes an IN and an OUT file");
   if (parsed.Has("--compress") && parsed.Has("--raw"))
     throw EUsageError("--compress and --raw cannot be used together");
@@ -45,6 +57,10 @@ int RunConvert(const TArguments& arguments, std::ostream& out) {
   const long long inSize = FileSize(inFile);
   // The editor's own load and, for --raw, its own save.
   const TSprite sprite = LoadSprite(inFile);
+  // Images the load could not decode are blank frames here: writing them would put blank frames
+  // where the file still holds pictures, so that takes the user's say-so.
+  if (sprite.Undecoded > 0 && !parsed.Has("--allow-blank"))
+    throw std::runtime_error(UndecodedRefusal(inFile, sprite));
   if (compress)
     SaveCompressedShpFile(outFile, WriterViewOf(sprite));
   else

@@ -1,5 +1,7 @@
 // shp-tool info: what a sprite file holds, as a short summary or as JSON.
+#include <cstdio>
 #include <ostream>
+#include <string>
 
 #include "shp/SHP_TS.h"
 #include "tools/shp_tool.h"
@@ -7,16 +9,26 @@
 const char* const kInfoHelp =
     "Usage: shp-tool info FILE [--json]\n"
     "Describes the SHP (TS) sprite FILE: its canvas size and, for each image in file order,\n"
-    "whether it is valid, whether it is run-length compressed and its box (X, Y, CX, CY).\n"
+    "whether it is valid, whether it is run-length compressed, its box (X, Y, CX, CY) and the\n"
+    "colour field of its header (bytes 12 to 15, in hexadecimal).\n"
     "\n"
     "  --json   print one JSON object instead:\n"
     "           {\"width\": W, \"height\": H, \"frames\": [{\"index\": i, \"valid\": bool,\n"
-    "            \"compressed\": bool, \"x\": X, \"y\": Y, \"cx\": CX, \"cy\": CY}, ...]}\n"
-    "           An image whose header lies beyond the end of the file has no box numbers.\n";
+    "            \"compressed\": bool, \"x\": X, \"y\": Y, \"cx\": CX, \"cy\": CY,\n"
+    "            \"colour\": \"00503c58\"}, ...]}\n"
+    "           An image whose header lies beyond the end of the file has no box numbers and no\n"
+    "           colour.\n";
 
 namespace {
 
 const char* Bool(bool value) { return value ? "true" : "false"; }
+
+// The colour field as the number reads in eight hexadecimal digits (00503c58).
+std::string ColourText(const TSHPImageHeader& header) {
+  char text[9];
+  std::snprintf(text, sizeof text, "%08x", ColourFieldOf(header.Tail()));
+  return text;
+}
 
 void PrintJson(const TSHP_TS& reader, std::ostream& out) {
   out << "{\"width\": " << reader.Width() << ", \"height\": " << reader.Height()
@@ -28,7 +40,7 @@ void PrintJson(const TSHP_TS& reader, std::ostream& out) {
     if (reader.HasImageHeader(i)) {
       const TSHPImageHeader header = reader.ImageHeaderOf(i);
       out << ", \"x\": " << header.X() << ", \"y\": " << header.Y() << ", \"cx\": " << header.CX()
-          << ", \"cy\": " << header.CY();
+          << ", \"cy\": " << header.CY() << ", \"colour\": \"" << ColourText(header) << "\"";
     }
     out << "}";
   }
@@ -54,7 +66,7 @@ void PrintSummary(const std::string& fileName, const TSHP_TS& reader, std::ostre
     const TSHPImageHeader header = reader.ImageHeaderOf(i);
     out << (reader.IsValid(i) ? "" : "invalid, ") << (reader.IsCompressed(i) ? "run-length" : "raw")
         << ", box " << header.CX() << " x " << header.CY() << " at (" << header.X() << ", "
-        << header.Y() << ")\n";
+        << header.Y() << "), colour " << ColourText(header) << "\n";
   }
 }
 

@@ -9,12 +9,13 @@
 void TSHPEditor::LoadSHP(const QString& fileName) {
   // Everything that can fail happens here, while the document is still untouched: reading and
   // decoding the file, the size check and making the new frames.
-  TFrameReplacement frames = LoadSpriteFile(LocalPath(fileName), Frames.size());
+  TFrameReplacement frames = ReadSpriteFile(fileName);
   ReplaceDocument(frames);
   ResetZoom();
   PointDialogsAt(fileName);
   EnterFrame(0);
   DocumentStored(fileName);
+  NoteUndecodedImages(fileName, frames.Undecoded(), frames.Count());
 }
 
 void TSHPEditor::ReplaceDocument(TFrameReplacement& frames) {

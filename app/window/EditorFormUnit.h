@@ -22,6 +22,8 @@
 //   EditorPaletteFiles.cpp  the Palette menu: palettes opened from palette files
 //   EditorViewMenu.cpp      the View menu: remap colour, pixel grid, animation preview
 //   EditorRecovery.cpp      the recovery copy of unsaved work, and offering it back at start-up
+//   EditorUndecodedImages.cpp the warning and the question about images that did not decode
+//   EditorLoadProgress.cpp  reading a large file with a busy cursor and a progress dialog
 #include <QMainWindow>
 #include <QRect>
 #include <QString>
@@ -50,6 +52,7 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPainter;
+class QProgressDialog;
 class QPushButton;
 class QScrollArea;
 class QTimer;
@@ -188,7 +191,8 @@ class TSHPEditor : public QMainWindow {
   void UpdateShadowMode();
 
   // --- Writer and Save As ------------------------------------------------------------------------
-  void SaveSHP(const QString& fileName);
+  // False when the user declined to save (nothing was written then).
+  bool SaveSHP(const QString& fileName);
   void SaveAs1Click();
 
   // --- Drawing tools -----------------------------------------------------------------------------
@@ -427,6 +431,22 @@ class TSHPEditor : public QMainWindow {
   bool ChoosePaletteFileEntry();
   std::vector<TColourTables> filePalettes_;  // the palette-file entries, in selector order
   TPreviewWindow* preview_ = nullptr;
+  // --- reading a sprite file (EditorLoadProgress.cpp) ---
+  // The load's file work (LoadSpriteFile); a large file is read on a thread of its own while the
+  // window shows a busy cursor and the dialog below. Raises what LoadSpriteFile raises.
+  TFrameReplacement ReadSpriteFile(const QString& fileName);
+  QProgressDialog* loadProgress_ = nullptr;  // made for the first large file
+  // --- images that did not decode (EditorUndecodedImages.cpp) ---
+  // After a load: remembers how many images of fileName are blank frames, and says so once.
+  void NoteUndecodedImages(const QString& fileName, int undecoded, int count);
+  // After a recovery: the images of the original file that do not decode, without a word.
+  void CheckOriginalForUndecodedImages(const QString& original);
+  // Before a save to fileName: true unless it is the file of such images and the user says No.
+  bool MaySaveOver(const QString& fileName);
+  // After a save to fileName: once written over, that file holds no such images any more.
+  void SavedOver(const QString& fileName);
+  QString undecodedFile_;
+  int undecodedImages_ = 0;
   // --- recovery copy (EditorRecovery.cpp) ---
   TRecoveryKeeper& Keeper();
   void NoteRecoveryChange(int frame);

@@ -195,6 +195,7 @@ bool TSHPEditor::OfferRecovery() {
     // The copy is the document now, still unsaved, and belongs to the file it was made from.
     Modified = true;
     recoveryOriginal_ = original;
+    CheckOriginalForUndecodedImages(original);
     if (!original.isEmpty()) {
       PointDialogsAt(original);
     } else {

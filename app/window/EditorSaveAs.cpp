@@ -5,15 +5,19 @@
 #include "app/window/EditorFormUnit.h"
 #include "document/SpriteFile.h"
 
-void TSHPEditor::SaveSHP(const QString& fileName) {
+bool TSHPEditor::SaveSHP(const QString& fileName) {
+  // Over a file whose undecoded images would become blank frames only when the user says so.
+  if (!MaySaveOver(fileName)) return false;
   // Raises before anything below runs, so a failed save keeps Modified, the dialogs and the
   // journal as they were.
   SaveSprite(LocalPath(fileName), FrameWidth, FrameHeight, Frames);
+  SavedOver(fileName);
 
   Modified = false;
   PointDialogsAt(fileName);
   ClearUndo();
   DocumentStored(fileName);
+  return true;
 }
 
 void TSHPEditor::SaveAs1Click() {
@@ -22,7 +26,7 @@ void TSHPEditor::SaveAs1Click() {
   const QString proposed = SaveDialog1.FileName;
   if (!platform_.ExecuteFileDialog(this, SaveDialog1)) return;
   try {
-    SaveSHP(SaveDialog1.FileName);
+    if (!SaveSHP(SaveDialog1.FileName)) SaveDialog1.FileName = proposed;
   } catch (...) {
     SaveDialog1.FileName = proposed;
     throw;

@@ -78,6 +78,34 @@ TEST(QtPlatform, ConfirmationBoxAsksWithYesAndNoAndOnlyYesAgrees) {
   }
 }
 
+// Before a save that loses pictures: only a deliberate Yes agrees; Enter answers No.
+TEST(QtPlatform, WarningQuestionAgreesOnlyToYes) {
+  const std::vector<std::pair<const char*, std::function<void(QMessageBox&)>>> answers{
+      {"Yes", [](QMessageBox& b) { b.button(QMessageBox::Yes)->click(); }},
+      {"Enter", [](QMessageBox& b) { QTest::keyClick(&b, Qt::Key_Return); }},
+      {"Escape", [](QMessageBox& b) { QTest::keyClick(&b, Qt::Key_Escape); }},
+  };
+  for (const auto& [how, answer] : answers) {
+    SCOPED_TRACE(how);
+    TQtPlatform platform;
+    TBoxLook look;
+    bool yes = false;
+    Answer<QMessageBox>(
+        [&] {
+          yes = platform.AskWarning(nullptr, QStringLiteral("Careful"), QStringLiteral("Go?"));
+        },
+        [&](QMessageBox& box) {
+          look = LookOf(box);
+          answer(box);
+        });
+    EXPECT_EQ(yes, std::string(how) == "Yes");
+    EXPECT_EQ(look.title, QStringLiteral("Careful"));
+    EXPECT_EQ(look.icon, QMessageBox::Warning);
+    EXPECT_EQ(look.buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(look.defaultButton, QMessageBox::No);
+  }
+}
+
 TEST(QtPlatform, ErrorAndFailureBoxesShowTheirTextWithOneOkButton) {
   TQtPlatform platform;
   const std::vector<std::pair<std::function<void()>, QString>> boxes{
@@ -85,6 +113,8 @@ TEST(QtPlatform, ErrorAndFailureBoxesShowTheirTextWithOneOkButton) {
        QStringLiteral("Error")},
       {[&] { platform.ShowException(nullptr, QStringLiteral("cannot go on")); },
        QGuiApplication::applicationDisplayName()},
+      {[&] { platform.ShowWarning(nullptr, QStringLiteral("cannot go on")); },
+       QStringLiteral("Warning")},
   };
   for (const auto& [show, title] : boxes) {
     SCOPED_TRACE(qPrintable(title));
@@ -95,7 +125,8 @@ TEST(QtPlatform, ErrorAndFailureBoxesShowTheirTextWithOneOkButton) {
     });
     EXPECT_EQ(look.title, title);
     EXPECT_EQ(look.text, QStringLiteral("cannot go on"));
-    EXPECT_EQ(look.icon, QMessageBox::Critical);
+    EXPECT_EQ(look.icon,
+              title == QStringLiteral("Warning") ? QMessageBox::Warning : QMessageBox::Critical);
     EXPECT_EQ(look.buttons, QMessageBox::Ok);
   }
 }

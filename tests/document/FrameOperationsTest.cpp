@@ -161,6 +161,60 @@ TEST(FrameOperations, InsertedImagesFollowTheCurrentFrameInTheirOrder) {
         });
 }
 
+// Frames read from a file carry their image header's tail (the game's colour field); a command
+// moves or copies it with the frame, and a frame made anew has 0s.
+TEST(FrameOperations, EachFrameKeepsItsOwnHeaderTail) {
+  const auto tailed = [](const char* letters) {
+    TFrameList frames = ListOf(letters);
+    for (std::size_t i = 0; i < frames.size(); ++i)
+      frames[i]->SetHeaderTail({static_cast<uint8_t>(letters[i]), 0, 0, 0, 0, 0, 0, 1});
+    return frames;
+  };
+  // The letter whose tail each frame carries, '-' for 0s.
+  const auto tails = [](const TFrameList& frames) {
+    std::string letters;
+    for (const auto& frame : frames) {
+      const TImageHeaderTail& tail = frame->HeaderTail();
+      letters += tail == TImageHeaderTail{} ? '-' : static_cast<char>(tail[0]);
+    }
+    return letters;
+  };
+  const auto image = [] {
+    std::vector<T_SHP_Canvas> images;
+    images.push_back(FrameOf('Z'));
+    return images;
+  };
+  struct TTailCase {
+    const char* Name;
+    const char* Before;
+    int32_t Current;
+    TOperation Operation;
+    const char* Tails;
+  };
+  const TTailCase cases[] = {
+      {"insert", "AB", 1,
+       [](TFrameList& f, int32_t c) { return InsertBlankFrame(f, c, kWidth, kHeight); }, "A-B"},
+      {"insert a pair", "ABab", 1,
+       [](TFrameList& f, int32_t c) { return InsertBlankFrame(f, c, kWidth, kHeight); }, "A-Ba-b"},
+      {"duplicate", "AB", 0, DuplicateFrame, "AAB"},
+      {"duplicate a pair", "ABab", 3, DuplicateFrame, "ABBabb"},
+      {"move earlier", "ABC", 2, MoveFrameEarlier, "ACB"},
+      {"move a pair later", "ABab", 0, MoveFrameLater, "BAba"},
+      {"delete", "ABC", 1, DeleteFrame, "AC"},
+      {"import", "AB", 0,
+       [&](TFrameList& f, int32_t c) { return InsertFramesAfter(f, c, image(), kWidth, kHeight); },
+       "A-B"},
+      {"import into pairs", "ABab", 0,
+       [&](TFrameList& f, int32_t c) { return InsertFramesAfter(f, c, image(), kWidth, kHeight); },
+       "A-Ba-b"},
+  };
+  for (const TTailCase& c : cases) {
+    TFrameList frames = tailed(c.Before);
+    c.Operation(frames, c.Current);
+    EXPECT_EQ(tails(frames), c.Tails) << c.Name;
+  }
+}
+
 TEST(FrameOperations, RefusalsLeaveTheListAsItWas) {
   TFrameList frames = ListOf("ABab");
   std::vector<T_SHP_Canvas> wrongSize;

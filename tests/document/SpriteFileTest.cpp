@@ -6,7 +6,9 @@
 #include <string>
 
 #include "document/SpriteFile.h"
+#include "shp/CompressedShpWriter.h"
 #include "shp/Errors.h"
+#include "shp/ShpLayout.h"
 #include "tests/support/ShpFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -39,6 +41,28 @@ TEST(SpriteFile, LoadGivesDecodedFramesAndBlankOnesForImagesThatDidNotDecode) {
     for (int i = 0; i < 4; ++i)
       EXPECT_EQ(*sprite->Frames[i], expected[i]) << "frame " << i << "\n"
                                                  << CanvasText(*sprite->Frames[i]);
+  }
+}
+
+// An image whose picture is lost to the document is counted, so that nobody saves blank frames
+// over it unwarned; a frame without content is not such an image.
+TEST(SpriteFile, LoadCountsTheImagesItCouldNotDecode) {
+  const TShpFixture mixed = MixedSprite();
+  TShpFixture older(0, 0);  // the older layout: a 0 x 0 canvas, so nothing decodes
+  older.AddRaw(0, 0, {{1, 2}});
+  older.AddRaw(1, 1, {{3}});
+  TShpFixture claimsMore = MixedSprite();
+  claimsMore.NumImages = 6;  // the headers of images 4 and 5 lie beyond the end of the file
+  const std::pair<std::vector<uint8_t>, int> cases[] = {
+      {mixed.Bytes(), 1},  // image 3 reaches past the canvas; image 2 has no box
+      {mixed.BytesCutAt(mixed.DataOffsetOf(1) + 3), 2},  // cut inside image 1's data
+      {claimsMore.Bytes(), 3},
+      {older.Bytes(), 2},
+      {TShpFixture(4, 4).Bytes(), 0},
+  };
+  for (const auto& [bytes, undecoded] : cases) {
+    const TSprite sprite = LoadSprite(bytes, "count.shp");
+    EXPECT_EQ(sprite.Undecoded, undecoded) << bytes.size() << " bytes";
   }
 }
 
@@ -110,6 +134,57 @@ TEST(SpriteFile, SaveRefusesADocumentTheFormatCannotHoldAndLeavesTheFile) {
     EXPECT_NE(std::string(refusal.what()).find(path), std::string::npos) << refusal.what();
   }
   EXPECT_EQ(TTempDir::Read(path), (std::vector<uint8_t>{1, 2, 3}));
+}
+
+// The game keeps a colour in bytes 12 to 15 of an image header. Images of every kind carry their
+// own bytes 12 to 19 here: decoded raw and run-length ones, one without a box and one that does
+// not decode.
+TShpFixture SpriteWithHeaderTails() {
+  TShpFixture shp = MixedSprite();
+  const uint32_t tails[][2] = {
+      {0x00503c58, 0x11223344}, {0xAABBCCDD, 1}, {5, 0xFFFFFFFF}, {0x80000000, 7}};
+  for (int i = 0; i < 4; ++i) {
+    shp[i].Reserved1 = tails[i][0];
+    shp[i].Reserved2 = tails[i][1];
+  }
+  return shp;
+}
+
+std::vector<uint8_t> HeaderTailBytes(const std::vector<uint8_t>& file, int image) {
+  const auto at = static_cast<std::ptrdiff_t>(ShpImageHeaderAt(static_cast<std::size_t>(image)));
+  return {file.begin() + at + 12, file.begin() + at + 20};
+}
+
+TEST(SpriteFile, EveryFrameWritesBackTheHeaderTailItWasReadWith) {
+  TTempDir folder;
+  const TShpFixture shp = SpriteWithHeaderTails();
+  const std::vector<uint8_t> original = shp.Bytes();
+  const TSprite sprite = LoadSprite(shp.WriteTo(folder.File("game.shp")));
+  ASSERT_EQ(sprite.FrameCount(), 4);
+  EXPECT_EQ(ColourFieldOf(sprite.Frames[0]->HeaderTail()), 0x00503c58u);
+
+  // Everything but the tails is what a sprite of the same pixels without them is written as.
+  TSprite plain = LoadSprite(MixedSprite().Bytes(), "plain.shp");
+  const std::pair<std::vector<uint8_t>, std::vector<uint8_t>> saves[] = {
+      {SpriteBytes(sprite), SpriteBytes(plain)},
+      {BuildCompressedShpBytes(WriterViewOf(sprite)), BuildCompressedShpBytes(WriterViewOf(plain))},
+  };
+  for (const auto& [written, withoutTails] : saves) {
+    ASSERT_EQ(written.size(), withoutTails.size());
+    std::vector<uint8_t> masked = written;
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(HeaderTailBytes(written, i), HeaderTailBytes(original, i)) << "image " << i;
+      std::fill_n(masked.begin() + static_cast<std::ptrdiff_t>(ShpImageHeaderAt(i)) + 12, 8, 0);
+    }
+    EXPECT_EQ(masked, withoutTails);
+  }
+
+  // Saved and read again, the file still holds them.
+  const std::string path = folder.File("again.shp");
+  SaveSprite(path, sprite);
+  const std::vector<uint8_t> again = SpriteBytes(LoadSprite(path));
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(HeaderTailBytes(again, i), HeaderTailBytes(original, i)) << "image " << i;
 }
 
 }  // namespace

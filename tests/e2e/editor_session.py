@@ -380,11 +380,11 @@ class MainWindow:
         wait_until(lambda: until(self.view_grab()), what, check=self.s.editor_alive)
 
 
-def open_demo(s):
+def open_demo(s, name="demo.shp"):
     s.start_editor()
     dialog = s.wait_window("^Open SHP file$")
     s.shot("open-dialog")
-    s.type(dialog, "demo.shp")
+    s.type(dialog, name)
     s.key(dialog, "Return")
     main = MainWindow(s, s.wait_window("^" + CAPTION + "$"))
     s.wait_window_gone(dialog)
@@ -618,6 +618,54 @@ def frame_management(s):
     changes = sprite_changes(s, expected, demo)
     if changes != {(4, 5, 5): 16}:
         raise Failure(f"the saved frames differ from the expected ones at {sorted(changes.items())}")
+
+
+def header_tails(path):
+    """Bytes 12 to 19 of every image header of the sprite file at path."""
+    data = open(path, "rb").read()
+    count = struct.unpack_from("<h", data, 6)[0]
+    return [data[8 + 24 * i + 12:8 + 24 * i + 20] for i in range(count)]
+
+
+def keep_colour_fields(s):
+    """The game keeps a colour in bytes 12 to 15 of each image header. Open a sprite whose images
+    carry such bytes (and others up to byte 19), paint, save with Ctrl+S and with Save As, and
+    exit: every image header of both files still holds its own bytes, and the pixels are the
+    painted ones."""
+    demo = os.path.join(s.folder, "demo.shp")
+    coloured = os.path.join(s.folder, "coloured.shp")
+    data = bytearray(open(demo, "rb").read())
+    count = struct.unpack_from("<h", data, 6)[0]
+    for i in range(count):
+        struct.pack_into("<II", data, 8 + 24 * i + 12, 0x00503C58 + 0x10101 * i, 0xA0 + i)
+    open(coloured, "wb").write(bytes(data))
+    tails = header_tails(coloured)
+
+    main = open_demo(s, "coloured.shp")
+    main.paint(5, 5)
+    s.shot("painted")
+    before = os.stat(coloured).st_mtime_ns, open(coloured, "rb").read()
+    s.key(main.id, "ctrl+s")
+    wait_until(lambda: (os.stat(coloured).st_mtime_ns, open(coloured, "rb").read()) != before,
+               "Ctrl+S to write coloured.shp", check=s.editor_alive)
+
+    s.open_menu(main.id, "f", "s")
+    dialog = s.wait_window("^Save SHP file$")
+    s.type(dialog, "copy.shp")
+    s.key(dialog, "Return")
+    s.wait_window_gone(dialog)
+    s.shot("saved-as")
+    exit_without_question(s, main, "Save As")
+
+    for name in ("coloured.shp", "copy.shp"):
+        path = os.path.join(s.folder, name)
+        if not os.path.exists(path):
+            raise Failure(f"no {name} was written")
+        if header_tails(path) != tails:
+            raise Failure(f"{name} lost the colour fields: {header_tails(path)} instead of {tails}")
+        changes = sprite_changes(s, demo, path)
+        if changes != {(0, 5, 5): 16}:
+            raise Failure(f"{name} differs from the sprite at {sorted(changes.items())}")
 
 
 def start_with_file(s):
@@ -892,6 +940,7 @@ SCENARIOS = {
     "palette-file-and-view": palette_file_and_view,
     "recover-after-kill": recover_after_kill,
     "recover-declined": recover_declined,
+    "keep-colour-fields": keep_colour_fields,
 }
 
 

@@ -81,7 +81,8 @@ TEST(ShpToolConvert, EveryModeReadsBackToThePixelsOfTheInput) {
     const std::string name = mode.empty() ? "default" : mode[0].substr(2);
     SCOPED_TRACE(name);
     const std::string out = folder.File(name + ".shp");
-    std::vector<std::string> arguments = {"convert", in, out};
+    // The input holds an image that does not decode: written as a blank frame on request only.
+    std::vector<std::string> arguments = {"convert", in, out, "--allow-blank"};
     arguments.insert(arguments.end(), mode.begin(), mode.end());
     const TToolResult result = RunTool(folder, arguments);
     ASSERT_EQ(result.Status, 0) << result.Err;
@@ -157,6 +158,13 @@ TEST(ShpToolConvert, RefusalsKeepTheirStatusAndTouchNoFile) {
   const std::string missing = folder.File("missing.shp");
   const std::string tiny = folder.Write("tiny.shp", {1, 2, 3});
   const std::string noFolder = folder.File("no/such/folder/x.shp");
+  // The older layout: a 0 x 0 canvas, so no image of it decodes.
+  TShpFixture older(0, 0);
+  older.AddRaw(0, 0, {{1, 2}, {3, 4}});
+  older.AddRunLengthPixels(1, 0, {{5}});
+  const std::string old = older.WriteTo(folder.File("old.shp"));
+  const std::vector<uint8_t> oldBytes = TTempDir::Read(old);
+  const std::vector<uint8_t> inBytes = TTempDir::Read(in);
   struct Case {
     std::vector<std::string> arguments;
     int status;
@@ -169,7 +177,16 @@ TEST(ShpToolConvert, RefusalsKeepTheirStatusAndTouchNoFile) {
       {{"convert", in, out, "--fast"}, 1, "unknown option --fast"},
       {{"convert", missing, out, "--compress"}, 2, Quoted(missing)},
       {{"convert", tiny, out}, 2, Quoted(tiny) + " is not an SHP (TS) sprite file"},
-      {{"convert", in, noFolder, "--compress"}, 2, "Cannot save " + Quoted(noFolder)},
+      {{"convert", in, noFolder, "--compress", "--allow-blank"},
+       2,
+       "Cannot save " + Quoted(noFolder)},
+      {{"convert", in, out},
+       2,
+       "Cannot convert " + Quoted(in) +
+           ": 1 of its 7 images cannot be decoded and would be written as blank frames; give "
+           "--allow-blank to write them so."},
+      {{"convert", in, in, "--compress"}, 2, "1 of its 7 images cannot be decoded"},
+      {{"convert", old, old, "--compress"}, 2, "2 of its 2 images cannot be decoded"},
       {{"import", out, "--compress"}, 1, "import takes an OUTFILE and at least one PNG"},
       {{"import", out, missing, "--compress"}, 2, Quoted(missing)},
   };
@@ -180,13 +197,15 @@ TEST(ShpToolConvert, RefusalsKeepTheirStatusAndTouchNoFile) {
     EXPECT_NE(result.Err.find(c.says), std::string::npos) << result.Err;
     EXPECT_EQ(result.Out, "");
     EXPECT_EQ(ReadText(out), "old");
+    EXPECT_EQ(TTempDir::Read(in), inBytes);
+    EXPECT_EQ(TTempDir::Read(old), oldBytes);
   }
   // No temporary file is left behind by the refused writes.
   std::vector<std::string> left;
   for (const auto& entry : fs::directory_iterator(folder.Path()))
     left.push_back(entry.path().filename());
   std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"in.shp", "out.shp", "tiny.shp"}));
+  EXPECT_EQ(left, (std::vector<std::string>{"in.shp", "old.shp", "out.shp", "tiny.shp"}));
 }
 
 TEST(ShpToolImport, CompressedImportHoldsThePixelsOfThePngs) {

@@ -9,10 +9,11 @@
 namespace {
 
 // Images 0 and 1 decode (raw, run-length); 2 has no width; 3 reaches past the canvas; the header
-// claims 6 images, so the headers of 4 and 5 lie beyond the end of the file.
+// claims 6 images, so the headers of 4 and 5 lie beyond the end of the file. Image 0 carries a
+// colour in its header, as the game's own sprites do.
 TShpFixture MixedSprite() {
   TShpFixture shp(10, 8);
-  shp.AddRaw(1, 2, {{1, 2}, {3, 4}});
+  shp.AddRaw(1, 2, {{1, 2}, {3, 4}}).Reserved1 = 0x00503c58;
   shp.AddRunLengthPixels(0, 0, {{5, 0, 6}});
   shp.Add({.X = 3, .Y = 4, .CX = 0, .CY = 5});
   shp.AddRaw(8, 6, {{7, 7, 7}});
@@ -44,24 +45,24 @@ TEST(ShpToolInfo, JsonDescribesEveryImageInFileOrder) {
       {whole,
        "{\"width\": 10, \"height\": 8, \"frames\": ["
        "{\"index\": 0, \"valid\": true, \"compressed\": false, \"x\": 1, \"y\": 2, \"cx\": 2, "
-       "\"cy\": 2}, "
+       "\"cy\": 2, \"colour\": \"00503c58\"}, "
        "{\"index\": 1, \"valid\": true, \"compressed\": true, \"x\": 0, \"y\": 0, \"cx\": 3, "
-       "\"cy\": 1}, "
+       "\"cy\": 1, \"colour\": \"00000000\"}, "
        "{\"index\": 2, \"valid\": false, \"compressed\": false, \"x\": 3, \"y\": 4, \"cx\": 0, "
-       "\"cy\": 5}, "
+       "\"cy\": 5, \"colour\": \"00000000\"}, "
        "{\"index\": 3, \"valid\": false, \"compressed\": false, \"x\": 8, \"y\": 6, \"cx\": 3, "
-       "\"cy\": 1}, " +
+       "\"cy\": 1, \"colour\": \"00000000\"}, " +
            missingHeaders},
       {cut,
        "{\"width\": 10, \"height\": 8, \"frames\": ["
        "{\"index\": 0, \"valid\": true, \"compressed\": false, \"x\": 1, \"y\": 2, \"cx\": 2, "
-       "\"cy\": 2}, "
+       "\"cy\": 2, \"colour\": \"00503c58\"}, "
        "{\"index\": 1, \"valid\": false, \"compressed\": true, \"x\": 0, \"y\": 0, \"cx\": 3, "
-       "\"cy\": 1}, "
+       "\"cy\": 1, \"colour\": \"00000000\"}, "
        "{\"index\": 2, \"valid\": false, \"compressed\": false, \"x\": 3, \"y\": 4, \"cx\": 0, "
-       "\"cy\": 5}, "
+       "\"cy\": 5, \"colour\": \"00000000\"}, "
        "{\"index\": 3, \"valid\": false, \"compressed\": false, \"x\": 8, \"y\": 6, \"cx\": 3, "
-       "\"cy\": 1}, " +
+       "\"cy\": 1, \"colour\": \"00000000\"}, " +
            missingHeaders},
   };
   for (const TCase& c : cases) {
@@ -86,6 +87,9 @@ TEST(ShpToolInfo, PlainOutputSummarisesTheFile) {
                 ": SHP (TS) sprite of 10 x 8 pixels, 6 images (2 valid, 4 invalid; "
                 "1 run-length, 3 raw)");
   EXPECT_EQ(Lines(result.Out), 7);  // the summary and one line per image
+  EXPECT_NE(result.Out.find("  image 0: raw, box 2 x 2 at (1, 2), colour 00503c58\n"),
+            std::string::npos)
+      << result.Out;
 }
 
 TEST(ShpToolCommandLine, HelpGoesToStandardOutput) {

@@ -20,6 +20,8 @@ class TScriptedPlatform : public TEditorPlatform {
   std::deque<bool> ConfirmAnswers;
   // Answers for the next titled question boxes (Ask): true for Yes. An empty queue answers No.
   std::deque<bool> AskAnswers;
+  // Answers for the next warning questions (AskWarning): true for Yes. An empty queue answers No.
+  std::deque<bool> WarningAnswers;
   QString Executable = QStringLiteral("/nonexistent/shp-editor");
 
   // What was shown.
@@ -28,6 +30,8 @@ class TScriptedPlatform : public TEditorPlatform {
   QStringList AskTitles;
   QStringList Asked;  // the texts of the titled question boxes
   QStringList Exceptions;
+  QStringList Warnings;          // the texts of ShowWarning
+  QStringList WarningQuestions;  // the titles and texts of AskWarning, "title: text"
   QStringList DialogTitles;
   std::deque<TFileDialog> DialogsShown;  // the settings each dialog was run with
   int Beeps = 0;
@@ -70,6 +74,14 @@ class TScriptedPlatform : public TEditorPlatform {
     if (AskAnswers.empty()) return false;
     const bool yes = AskAnswers.front();
     AskAnswers.pop_front();
+    return yes;
+  }
+  void ShowWarning(QWidget*, const QString& text) override { Warnings << text; }
+  bool AskWarning(QWidget*, const QString& title, const QString& text) override {
+    WarningQuestions << title + QStringLiteral(": ") + text;
+    if (WarningAnswers.empty()) return false;
+    const bool yes = WarningAnswers.front();
+    WarningAnswers.pop_front();
     return yes;
   }
   void ShowException(QWidget*, const QString& message) override { Exceptions << message; }

@@ -409,3 +409,26 @@ TEST_F(EditorRecoveryTest, AtStartADamagedCopyIsReportedAndSetAside) {
 }
 
 }  // namespace
+
+// The original of a recovered document may hold images the editor cannot decode; the copy holds
+// blank frames for them, so saving over the original asks first, as it does after a load.
+TEST_F(EditorRecoveryTest, ARecoveredDocumentAsksBeforeItsBlankFramesReplaceTheOriginals) {
+  TTempDir files;
+  TShpFixture older(0, 0);  // the older layout: none of its images decodes
+  older.AddRaw(0, 0, {{1, 2}, {3, 4}});
+  const std::string original = files.Write("old.shp", older.Bytes());
+  LeaveDeadCopy(Document(original, 2), 1000);
+  TEditorWindow w;
+  w.Platform.AskAnswers = {true};
+  TSHPEditor& e = w.Editor;
+  e.FormCreate();
+  ASSERT_EQ(e.FrameCount, 2);
+
+  e.Save1Click();
+  ASSERT_EQ(w.Platform.WarningQuestions.size(), 1);
+  EXPECT_TRUE(w.Platform.WarningQuestions[0].contains(
+      QStringLiteral("holds 1 image the editor cannot decode")))
+      << w.Platform.WarningQuestions[0].toStdString();
+  EXPECT_EQ(TTempDir::Read(original), older.Bytes());
+  EXPECT_TRUE(e.Modified);
+}
