@@ -236,6 +236,9 @@ T_SHP_Canvas ReadPngAsFrame(const std::string& fileName, TNearestColour* nearest
                     header.ColourTypeName() + "); only palette images can become frames.");
   if (header.Width > 0x7FFFFFFF || header.Height > 0x7FFFFFFF)
     throw EPngError(Quoted(fileName) + " is too large to read.");
+  struct stat status {};
+  if (::fstat(::fileno(s.File), &status) == 0)
+    CheckPngDataCanFill(fileName, header, static_cast<uint64_t>(status.st_size));
   CheckPngReadFits(fileName, header);
   T_SHP_Canvas canvas;
   std::vector<uint8_t> row;

@@ -12,6 +12,22 @@ constexpr uint64_t kLibpngWorkingBytes = PNG_USER_CHUNK_MALLOC_MAX + 1024 * 1024
 
 constexpr uint64_t kMiB = 1024 * 1024;
 
+// Deflate's largest expansion: a match of 258 bytes coded in as little as two bits.
+constexpr uint64_t kMostBytesPerDeflatedByte = 1032;
+
+int SamplesPerPixel(int colourType) {
+  switch (colourType) {
+    case PNG_COLOR_TYPE_GRAY_ALPHA:
+      return 2;
+    case PNG_COLOR_TYPE_RGB:
+      return 3;
+    case PNG_COLOR_TYPE_RGB_ALPHA:
+      return 4;
+    default:
+      return 1;  // grey, palette
+  }
+}
+
 }  // namespace
 
 uint64_t PngReadBytesNeeded(uint32_t width, uint32_t height) {
@@ -29,4 +45,15 @@ void CheckPngReadFits(const std::string& fileName, const TPngHeader& header) {
                   " x " + std::to_string(header.Height) + " pixels would need " +
                   std::to_string(needed / kMiB) + " MiB of memory, more than the " +
                   std::to_string(available / kMiB) + " MiB this machine has available.");
+}
+
+void CheckPngDataCanFill(const std::string& fileName, const TPngHeader& header,
+                         uint64_t fileBytes) {
+  // The least the image's data can inflate to: its pixels' bits, without filter bytes or the
+  // rounding of each row (or each pass's row) to whole bytes, which only add.
+  const uint64_t bits = uint64_t{header.Width} * header.Height *
+                        static_cast<uint64_t>(SamplesPerPixel(header.ColourType)) *
+                        static_cast<uint64_t>(header.BitDepth);
+  if (fileBytes * kMostBytesPerDeflatedByte >= bits / 8) return;
+  throw EPngError("Cannot read " + Quoted(fileName) + ": Not enough image data.");
 }

@@ -15,3 +15,8 @@ uint64_t PngReadBytesNeeded(uint32_t width, uint32_t height);
 // Throws EPngError naming the file, its size and the memory it would need when a read of the PNG
 // whose header is `header` cannot fit in the memory available now.
 void CheckPngReadFits(const std::string& fileName, const TPngHeader& header);
+
+// Throws EPngError naming the file when a file of `fileBytes` bytes cannot hold the image data its
+// header claims: deflate turns a byte into at most 1032, so a file of a few hundred bytes cannot
+// fill 32767 x 32767 pixels, and is refused before its frame is made rather than after.
+void CheckPngDataCanFill(const std::string& fileName, const TPngHeader& header, uint64_t fileBytes);

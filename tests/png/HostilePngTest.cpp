@@ -107,14 +107,13 @@ TEST(HostilePng, ClaimsOfHugeImagesAreRefusedWithinAQuarterOfAGigabyte) {
     bool Interlaced;
     const char* Says;  // part of what follows "Cannot read "FILE": "
   };
-  // 8000 x 8000: its frame (61 MiB) fits in the budget, its whole picture in RGBA (244 MiB more)
-  // would not, so only a read a row at a time reaches the end of the data. 32767 x 32767: not
-  // even the frame (1 GiB) fits.
+  // Files of under a kilobyte cannot inflate to the pixels they claim, so each is refused before
+  // its frame is made: for 32767 x 32767 not even the frame (1 GiB) would fit in the budget.
   const TCase cases[] = {
       {"8000 x 8000", 8000, false, "Not enough image data"},
       {"8000 x 8000 interlaced", 8000, true, "Not enough image data"},
-      {"32767 x 32767", 32767, false, "its 32767 x 32767 pixels"},
-      {"32767 x 32767 interlaced", 32767, true, "its 32767 x 32767 pixels"},
+      {"32767 x 32767", 32767, false, "Not enough image data"},
+      {"32767 x 32767 interlaced", 32767, true, "Not enough image data"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.What);
