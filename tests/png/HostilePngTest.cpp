@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/Quoted.h"
-#include "palette/NearestColour.h"
+#include "palette/ColourMatcher.h"
 #include "png/PngImage.h"
 #include "tests/png/PngTestPalette.h"
 #include "tests/support/ChildProcess.h"
@@ -69,7 +69,7 @@ uint64_t MappedBytes() {
 std::string ReadWithin(const std::string& file, uint64_t budget,
                        const T_SHP_Canvas* expected = nullptr) {
   const TChildOutcome outcome = RunInChild([&](int report) {
-    TNearestColour nearest(png_test::PaletteColours());
+    TColourMatcher matcher(png_test::PaletteColours());
     const uint64_t mapped = MappedBytes();
     rlimit limit{};
     getrlimit(RLIMIT_AS, &limit);
@@ -80,7 +80,7 @@ std::string ReadWithin(const std::string& file, uint64_t budget,
     }
     std::string said;
     try {
-      const T_SHP_Canvas frame = ReadPngAsFrame(file, &nearest);
+      const T_SHP_Canvas frame = ReadPngAsFrame(file, &matcher);
       said = "read";
       if (expected) said += frame == *expected ? " as expected" : " wrongly";
     } catch (const EPngError& refusal) {
@@ -162,7 +162,7 @@ TEST(HostilePng, ALargeTruecolourImageIsReadWithoutItsWholePicture) {
 TEST(HostilePng, InterlacedImagesOfEverySmallShapeComeOutAsLibpngReadsThem) {
   TTempDir folder;
   const std::string file = folder.File("interlaced.png");
-  TNearestColour nearest(png_test::PaletteColours());
+  TColourMatcher matcher(png_test::PaletteColours());
   const std::pair<int, int> shapes[] = {{1, 1}, {1, 9}, {9, 1}, {2, 2}, {3, 5},
                                         {5, 3}, {4, 4}, {8, 8}, {13, 6}};
   for (const auto& [width, height] : shapes) {
@@ -182,9 +182,9 @@ TEST(HostilePng, InterlacedImagesOfEverySmallShapeComeOutAsLibpngReadsThem) {
       for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
           const uint8_t* p = &reference.Rows[y][static_cast<std::size_t>(x * samples)];
-          expected[x][y] = samples == 1 ? p[0] : nearest.IndexOf(p[0], p[1], p[2], p[3]);
+          expected[x][y] = samples == 1 ? p[0] : matcher.IndexOf(p[0], p[1], p[2], p[3]);
         }
-      EXPECT_EQ(ReadPngAsFrame(file, &nearest), expected);
+      EXPECT_EQ(ReadPngAsFrame(file, &matcher), expected);
     }
   }
 }
