@@ -69,7 +69,7 @@ TPaletteIndex TColourMatcher::IndexOf(uint8_t red, uint8_t green, uint8_t blue, 
   if (found_.Keys[slot] == (colour | kFilled)) return found_.Indices[slot];
   const int exact = ExactIndexOf(colour);
   const TPaletteIndex index =
-      exact >= 0 ? static_cast<TPaletteIndex>(exact) : nearest_.Nearest(OkLabOf(red, green, blue));
+      exact >= 0 ? static_cast<TPaletteIndex>(exact) : nearest_.Nearest(Din99Of(red, green, blue));
   found_.Keys[slot] = colour | kFilled;
   found_.Indices[slot] = index;
   return index;
@@ -81,5 +81,5 @@ TPaletteIndex TColourMatcher::IndexBySearchingAll(uint8_t red, uint8_t green, ui
   const TColor colour = RGBColour(red, green, blue);
   for (const TPaletteIndex index : preference_)
     if ((colours_[index] & kColourBits) == colour) return index;
-  return nearest_.NearestBySearchingAll(OkLabOf(red, green, blue));
+  return nearest_.NearestBySearchingAll(Din99Of(red, green, blue));
 }

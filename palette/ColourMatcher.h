@@ -8,7 +8,7 @@
 //     opaque (a frame has no partial transparency). Index 0 is never chosen any other way;
 //   - a colour the palette holds exactly keeps it: the lowest ordinary index holding it; when no
 //     ordinary index does, the shadow index 1 or the lowest remap index (16 to 31) holding it;
-//   - any other colour: the ordinary index nearest to it in OKLab, the lowest on a tie.
+//   - any other colour: the ordinary index nearest to it in DIN99o, the lowest on a tie.
 // With remap colours on, the remap indices count as ordinary ones and come first: a colour of
 // the palette's remap ramp lands in the ramp, where the game recolours it, even when an ordinary
 // index holds the same colour.
@@ -18,8 +18,8 @@
 
 #include "base/PaletteIndex.h"
 #include "palette/Colour.h"
+#include "palette/Din99.h"
 #include "palette/NearestTarget.h"
-#include "palette/OkLab.h"
 
 struct TColourOptions {
   bool Dither = false;  // Floyd-Steinberg error diffusion (see TDitherer)
@@ -46,13 +46,13 @@ class TColourMatcher {
   // holds the colour.
   int ExactIndexOf(TColor colour) const;
 
-  // The index that may be chosen nearest to a point in OKLab; for dithering, which aims at
+  // The index that may be chosen nearest to a point in DIN99o; for dithering, which aims at
   // colours no pixel has.
-  TPaletteIndex NearestTo(const TOkLab& point) { return nearest_.Nearest(point); }
-  TPaletteIndex NearestBySearchingAll(const TOkLab& point) const {
+  TPaletteIndex NearestTo(const TDin99& point) { return nearest_.Nearest(point); }
+  TPaletteIndex NearestBySearchingAll(const TDin99& point) const {
     return nearest_.NearestBySearchingAll(point);
   }
-  const TOkLab& LabOf(TPaletteIndex index) const { return nearest_.LabOf(index); }
+  const TDin99& LabOf(TPaletteIndex index) const { return nearest_.LabOf(index); }
 
  private:
   // A small table of colours with their indices, looked up in a step or two.

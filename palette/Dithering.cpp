@@ -4,7 +4,7 @@
 
 namespace {
 
-void AddScaled(TOkLab& to, const TOkLab& error, float weight) {
+void AddScaled(TDin99& to, const TDin99& error, float weight) {
   to.L += error.L * weight;
   to.A += error.A * weight;
   to.B += error.B * weight;
@@ -12,10 +12,10 @@ void AddScaled(TOkLab& to, const TOkLab& error, float weight) {
 
 // Error piled up where the palette cannot follow (a colour beyond all of its colours) must not
 // grow without end: an aim outside the colours any image can have is brought back to their box.
-TOkLab ClampToBox(const TOkLab& p) {
-  return {std::clamp(p.L, kOkLabLowest.L, kOkLabHighest.L),
-          std::clamp(p.A, kOkLabLowest.A, kOkLabHighest.A),
-          std::clamp(p.B, kOkLabLowest.B, kOkLabHighest.B)};
+TDin99 ClampToBox(const TDin99& p) {
+  return {std::clamp(p.L, kDin99Lowest.L, kDin99Highest.L),
+          std::clamp(p.A, kDin99Lowest.A, kDin99Highest.A),
+          std::clamp(p.B, kDin99Lowest.B, kDin99Highest.B)};
 }
 
 }  // namespace
@@ -27,7 +27,7 @@ TDitherer::TDitherer(TColourMatcher& matcher, int width)
       nextRow_(static_cast<std::size_t>(width_) + 2) {}
 
 void TDitherer::MapRow(const uint8_t* rgba, TPaletteIndex* indices) {
-  std::fill(nextRow_.begin(), nextRow_.end(), TOkLab{});
+  std::fill(nextRow_.begin(), nextRow_.end(), TDin99{});
   const int step = leftToRight_ ? 1 : -1;
   for (int k = 0; k < width_; ++k) {
     const int x = leftToRight_ ? k : width_ - 1 - k;
@@ -42,13 +42,13 @@ void TDitherer::MapRow(const uint8_t* rgba, TPaletteIndex* indices) {
       indices[x] = static_cast<TPaletteIndex>(exact);
       continue;
     }
-    TOkLab aim = OkLabOf(pixel[0], pixel[1], pixel[2]);
+    TDin99 aim = Din99Of(pixel[0], pixel[1], pixel[2]);
     AddScaled(aim, thisRow_[at(0)], 1.0f);
     aim = ClampToBox(aim);
     const TPaletteIndex index = matcher_.NearestTo(aim);
     indices[x] = index;
-    const TOkLab& got = matcher_.LabOf(index);
-    const TOkLab error{aim.L - got.L, aim.A - got.A, aim.B - got.B};
+    const TDin99& got = matcher_.LabOf(index);
+    const TDin99 error{aim.L - got.L, aim.A - got.A, aim.B - got.B};
     AddScaled(thisRow_[at(step)], error, 7.0f / 16);
     AddScaled(nextRow_[at(-step)], error, 3.0f / 16);
     AddScaled(nextRow_[at(0)], error, 5.0f / 16);

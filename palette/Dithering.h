@@ -2,7 +2,7 @@
 // Floyd-Steinberg error diffusion for smooth renders: each pixel's distance from the colour it
 // got is handed on to its neighbours not yet mapped (7/16 to the next pixel of the row, 3/16,
 // 5/16 and 1/16 to the three below), so an area keeps its colour on average where the palette
-// has no colour for it. The error is carried in OKLab, where the matcher measures; the rows run
+// has no colour for it. The error is carried in DIN99o, where the matcher measures; the rows run
 // left to right and right to left in turn, which keeps the error from piling up on one side.
 //
 // Transparent pixels neither take error nor hand any on, so the colour at a sprite's edge does
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "palette/ColourMatcher.h"
-#include "palette/OkLab.h"
+#include "palette/Din99.h"
 
 class TDitherer {
  public:
@@ -28,6 +28,6 @@ class TDitherer {
   bool leftToRight_ = true;
   // Error waiting for this row's pixels and the next row's; pixel x is at x + 1, so the error a
   // pixel at either end hands on past the edge lands on a spare entry and is dropped.
-  std::vector<TOkLab> thisRow_;
-  std::vector<TOkLab> nextRow_;
+  std::vector<TDin99> thisRow_;
+  std::vector<TDin99> nextRow_;
 };

@@ -12,9 +12,9 @@ struct TAxis {
   double Lowest, Size;
 };
 constexpr TAxis kAxes[3] = {
-    {kOkLabLowest.L, (double{kOkLabHighest.L} - kOkLabLowest.L) / kCells},
-    {kOkLabLowest.A, (double{kOkLabHighest.A} - kOkLabLowest.A) / kCells},
-    {kOkLabLowest.B, (double{kOkLabHighest.B} - kOkLabLowest.B) / kCells},
+    {kDin99Lowest.L, (double{kDin99Highest.L} - kDin99Lowest.L) / kCells},
+    {kDin99Lowest.A, (double{kDin99Highest.A} - kDin99Lowest.A) / kCells},
+    {kDin99Lowest.B, (double{kDin99Highest.B} - kDin99Lowest.B) / kCells},
 };
 
 // The cell of a coordinate along one axis, or -1 outside the box.
@@ -40,11 +40,11 @@ TNearestTarget::TNearestTarget(std::vector<TPaletteIndex> targets,
                                const std::array<TColor, kPaletteSize>& colours)
     : targets_(std::move(targets)), cells_(std::size_t{kCells} * kCells * kCells) {
   for (int i = 0; i < kPaletteSize; ++i)
-    paletteLabs_[static_cast<std::size_t>(i)] = OkLabOf(colours[static_cast<std::size_t>(i)]);
+    paletteLabs_[static_cast<std::size_t>(i)] = Din99Of(colours[static_cast<std::size_t>(i)]);
   for (const TPaletteIndex index : targets_) targetLabs_.push_back(paletteLabs_[index]);
 }
 
-TPaletteIndex TNearestTarget::NearestBySearchingAll(const TOkLab& point) const {
+TPaletteIndex TNearestTarget::NearestBySearchingAll(const TDin99& point) const {
   std::size_t best = 0;
   float bestDistance = std::numeric_limits<float>::infinity();
   for (std::size_t i = 0; i < targetLabs_.size(); ++i) {
@@ -57,7 +57,7 @@ TPaletteIndex TNearestTarget::NearestBySearchingAll(const TOkLab& point) const {
   return targets_[best];
 }
 
-TPaletteIndex TNearestTarget::Nearest(const TOkLab& point) {
+TPaletteIndex TNearestTarget::Nearest(const TDin99& point) {
   const int l = CellOf(point.L, kAxes[0]);
   const int a = CellOf(point.A, kAxes[1]);
   const int b = CellOf(point.B, kAxes[2]);

@@ -78,12 +78,12 @@ std::array<TColor, kPaletteSize> RandomPalette(std::mt19937& random) {
 
 // The grid of candidates and the table of colours found must never change an answer: on random
 // palettes and random colours (enough that colours meet in the table's slots and push each other
-// out), every answer is the full search's, and so is every answer for a point in OKLab, in the box
+// out), every answer is the full search's, and so is every answer for a point in DIN99o, in the box
 // of sRGB colours and beyond it.
 TEST(ColourMatcher, TheCachesGiveTheFullSearchsAnswers) {
   std::mt19937 random(20261216);
   std::uniform_int_distribution<int> byte(0, 255);
-  std::uniform_real_distribution<float> l(-0.1f, 1.1f), ab(-0.4f, 0.4f);
+  std::uniform_real_distribution<float> l(-10, 110), ab(-50, 50);
   for (int palette = 0; palette < 3; ++palette) {
     const std::array<TColor, kPaletteSize> colours = RandomPalette(random);
     for (const bool remap : {false, true}) {
@@ -96,7 +96,7 @@ TEST(ColourMatcher, TheCachesGiveTheFullSearchsAnswers) {
         const uint8_t red = RedOf(colour), green = GreenOf(colour), blue = BlueOf(colour);
         wrong += matcher.IndexOf(red, green, blue, 255) !=
                  matcher.IndexBySearchingAll(red, green, blue, 255);
-        const TOkLab point{l(random), ab(random), ab(random)};
+        const TDin99 point{l(random), ab(random), ab(random)};
         wrong += matcher.NearestTo(point) != matcher.NearestBySearchingAll(point);
       }
       EXPECT_EQ(wrong, 0);

@@ -39,16 +39,12 @@ std::array<TColor, kPaletteSize> BlackAndWhite() {
   return colours;
 }
 
-// Twelve greys, their lightness in OKLab evenly spaced; every other index an unrelated green.
+// Twelve greys evenly spaced; every other index an unrelated green.
 std::array<TColor, kPaletteSize> Greys() {
   std::array<TColor, kPaletteSize> colours;
   colours.fill(RGBColour(0, 200, 0));
   for (int i = 0; i < 12; ++i) {
-    const double l = i / 11.0;
-    const double linear = l * l * l;
-    const double srgb =
-        linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
-    const auto v = static_cast<uint8_t>(std::lround(255 * srgb));
+    const auto v = static_cast<uint8_t>(255 * i / 11);
     colours[static_cast<std::size_t>(40 + i)] = RGBColour(v, v, v);
   }
   return colours;
@@ -85,7 +81,7 @@ TEST(Dithering, AGradientKeepsItsMeanLightness) {
     for (int y = 0; y < kHeight; ++y)
       for (int x = band * kBand; x < (band + 1) * kBand; ++x) {
         const auto v = static_cast<uint8_t>(40 + x);
-        truth += OkLabOf(v, v, v).L;
+        truth += Din99Of(v, v, v).L;
         got += dithered.LabOf(indices[y][x]).L;
         nearest += plain.LabOf(plain.IndexOf(v, v, v, 255)).L;
       }
@@ -93,19 +89,19 @@ TEST(Dithering, AGradientKeepsItsMeanLightness) {
     worstDithered = std::max(worstDithered, std::abs(got - truth) / pixels);
     worstPlain = std::max(worstPlain, std::abs(nearest - truth) / pixels);
   }
-  EXPECT_LT(worstDithered, 0.004);
-  EXPECT_GT(worstPlain, 0.02);  // the test shows something only if the nearest grey misses
+  EXPECT_LT(worstDithered, 0.4);  // of a lightness scale of 100
+  EXPECT_GT(worstPlain, 2.0);     // the test shows something only if the nearest grey misses
 }
 
-// A grey of lightness 0.4 between black and white: the first pixel of a row takes black and hands
-// on enough error for the second to take white. A row dithered right to left shows the pattern
-// mirrored. Rows 1 and 2 are transparent, so row 3 starts afresh.
+// A grey of lightness 42 (of 100) between black and white: the first pixel of a row takes black and
+// hands on enough error for the second to take white. A row dithered right to left shows the
+// pattern mirrored. Rows 1 and 2 are transparent, so row 3 starts afresh.
 TEST(Dithering, RowsAlternateDirection) {
   TColourMatcher matcher(BlackAndWhite(), {.Dither = true});
-  TPixels rows = Flat(2, 4, 72, 72, 72);
+  TPixels rows = Flat(2, 4, 90, 90, 90);
   for (int x = 0; x < 2; ++x) {
-    SetPixel(rows, x, 1, {72, 72, 72, 0});
-    SetPixel(rows, x, 2, {72, 72, 72, 0});
+    SetPixel(rows, x, 1, {90, 90, 90, 0});
+    SetPixel(rows, x, 2, {90, 90, 90, 0});
   }
   const auto indices = Dither(matcher, rows);
   EXPECT_EQ(indices[0], (std::vector<TPaletteIndex>{2, 3})) << "left to right";

@@ -67,9 +67,9 @@ uint64_t MappedBytes() {
 // has already. Says "refused: " and the message, "read" (with " as expected" or " wrongly" when
 // `expected` is given), or what else happened.
 std::string ReadWithin(const std::string& file, uint64_t budget,
-                       const T_SHP_Canvas* expected = nullptr) {
+                       const T_SHP_Canvas* expected = nullptr, TColourOptions options = {}) {
   const TChildOutcome outcome = RunInChild([&](int report) {
-    TColourMatcher matcher(png_test::PaletteColours());
+    TColourMatcher matcher(png_test::PaletteColours(), options);
     const uint64_t mapped = MappedBytes();
     rlimit limit{};
     getrlimit(RLIMIT_AS, &limit);
@@ -106,22 +106,28 @@ TEST(HostilePng, ClaimsOfHugeImagesAreRefusedWithinAQuarterOfAGigabyte) {
     uint32_t Side;
     bool Interlaced;
     const char* Says;  // part of what follows "Cannot read "FILE": "
+    bool Dithered = false;
   };
   // 8000 x 8000: its frame (61 MiB) fits in the budget, its whole picture in RGBA (244 MiB more)
-  // would not, so only a read a row at a time reaches the end of the data. 32767 x 32767: not
+  // would not, so only a read a row at a time reaches the end of the data; dithering an
+  // interlaced image needs that picture, and is refused for want of memory. 32767 x 32767: not
   // even the frame (1 GiB) fits.
   const TCase cases[] = {
       {"8000 x 8000", 8000, false, "Not enough image data"},
       {"8000 x 8000 interlaced", 8000, true, "Not enough image data"},
       {"32767 x 32767", 32767, false, "its 32767 x 32767 pixels"},
       {"32767 x 32767 interlaced", 32767, true, "its 32767 x 32767 pixels"},
+      {"8000 x 8000 dithered", 8000, false, "Not enough image data", true},
+      {"8000 x 8000 interlaced, dithered", 8000, true, "not enough memory for its 8000 x 8000",
+       true},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.What);
     const TBytes bytes = RgbaClaim(c.Side, c.Side, c.Interlaced, 1);
     ASSERT_LT(bytes.size(), 1024u);
     const std::string file = folder.Write("claim.png", bytes);
-    const std::string said = ReadWithin(file, 256 * kMiB);
+    const std::string said =
+        ReadWithin(file, 256 * kMiB, nullptr, TColourOptions{.Dither = c.Dithered});
     EXPECT_EQ(said.rfind("refused: Cannot read " + Quoted(file) + ": ", 0), 0u) << said;
     EXPECT_NE(said.find(c.Says), std::string::npos) << said;
   }
@@ -129,7 +135,8 @@ TEST(HostilePng, ClaimsOfHugeImagesAreRefusedWithinAQuarterOfAGigabyte) {
 }
 
 // A whole truecolour image read in less memory than its picture in RGBA takes: the frame and a
-// few rows, not the frame and the picture.
+// few rows, not the frame and the picture, dithered or not (its colours are the palette's, so
+// dithering changes none of them).
 TEST(HostilePng, ALargeTruecolourImageIsReadWithoutItsWholePicture) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer reserves its memory up front; a limit cannot bite";
@@ -154,6 +161,7 @@ TEST(HostilePng, ALargeTruecolourImageIsReadWithoutItsWholePicture) {
     ASSERT_TRUE(WritePng(file, kSide, PNG_COLOR_TYPE_RGB_ALPHA, 8, std::move(rows)));
   }
   EXPECT_EQ(ReadWithin(file, 24 * kMiB, &expected), "read as expected");
+  EXPECT_EQ(ReadWithin(file, 24 * kMiB, &expected, {.Dither = true}), "read as expected");
 #endif
 }
 

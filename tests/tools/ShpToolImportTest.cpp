@@ -245,7 +245,7 @@ TEST(ShpToolImport, DitherAndRemapReachTheColourMatching) {
       {{"--remap"}, {.Remap = true}},
       {{"--remap", "--dither"}, {.Dither = true, .Remap = true}},
   };
-  std::set<std::vector<uint8_t>> different;
+  std::vector<T_SHP_Canvas> frames;
   for (const auto& [options, colourOptions] : cases) {
     const std::string out = folder.File("out.shp");
     std::vector<std::string> arguments = {"import", out, rgb, "--palette", bundleFile};
@@ -260,7 +260,7 @@ TEST(ShpToolImport, DitherAndRemapReachTheColourMatching) {
         ReadPngFrames({rgb}, 8, 6, png_test::PaletteColours(), colourOptions)[0];
     EXPECT_EQ(frame, editor) << CanvasText(frame) << "\n" << CanvasText(editor);
     EXPECT_EQ(frame[0][0], colourOptions.Remap ? 16 : 40);
-    different.insert(std::vector<uint8_t>(frame.Data(), frame.Data() + frame.ByteCount()));
+    for (const T_SHP_Canvas& other : frames) EXPECT_NE(frame, other) << "each option counts";
+    frames.push_back(frame);
   }
-  EXPECT_EQ(different.size(), 4u) << "each option changes the frame";
 }
