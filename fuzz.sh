@@ -62,6 +62,7 @@ echo "Fuzzing summary ($seconds s per target):"
 printf '  %s\n' "${summary[@]}"
 if [ "${#failed[@]}" -ne 0 ]; then
   echo "Findings in: ${failed[*]} (inputs in $out/crashes/, logs in $out/)" >&2
+  echo "Copy each input into fuzz/regressions/TARGET/ so that ./test.sh replays it." >&2
   exit 1
 fi
 echo "No findings."

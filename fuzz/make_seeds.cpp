@@ -102,10 +102,10 @@ std::vector<std::pair<std::string, TBytes>> Bundles() {
   for (const TSamplePalette& palette : SamplePalettes())
     palettes.insert(palettes.end(), palette.Rgb.begin(), palette.Rgb.end());
   const auto at = [&](int32_t position, std::size_t length) {
-    TBytes input(4);
+    const std::size_t kept = std::min(length, palettes.size());
+    TBytes input(4 + kept);
     WriteInt32(input.data(), position);
-    input.insert(input.end(), palettes.begin(),
-                 palettes.begin() + static_cast<std::ptrdiff_t>(std::min(length, palettes.size())));
+    std::copy_n(palettes.begin(), kept, input.begin() + 4);
     return input;
   };
   return {{"first.bin", at(0, 768)},

@@ -20,11 +20,19 @@
 #include "tests/app/support/EditorWindow.h"
 
 namespace {
+// How a control's size is meant.
+enum class TSized {
+  AsDesigned,  // the designed width and height
+  ToItsText,   // the designed numbers are the text's size in the design's font; in the window's
+               // font the control takes the size its own text needs
+};
+
 struct TPlace {
   QWidget* control;
   const char* name;
   const char* parent;
-  QRect geometry;  // an empty size: the control is sized to its text
+  QRect geometry;  // left, top within the parent; width x height
+  TSized sized = TSized::AsDesigned;
 };
 
 QString ParentName(const QWidget* w) {
@@ -67,25 +75,30 @@ TEST_F(WindowLayout, WindowCaptionPlaceFontAndClientArea) {
   EXPECT_EQ(editor->spnBrushSize->font().pixelSize(), 11);
 }
 
+// The designed tree of controls, row by row as the design lists it: left side, right side,
+// centre. Panels of the right side are stacked up from its bottom: zoom, frames, brush size.
 TEST_F(WindowLayout, EveryControlHasItsNameParentAndPlace) {
   ShowActive();
   TSHPEditor& e = *editor;
   const std::vector<TPlace> places{
+      // Left side.
       {e.Panel1, "Panel1", "ClientArea", {0, 0, 89, 434}},
       {e.Label1, "Label1", "Panel1", {1, 1, 87, 16}},
       {e.pnlPaletteSelector, "pnlPaletteSelector", "Panel1", {1, 17, 87, 24}},
-      // Fitted to its strip (87 - 2 * 4 wide, 24 - 2 * 3 high) before the window shows.
-      {e.cboPalette, "cboPalette", "pnlPaletteSelector", {4, 3, 79, 18}},
+      // Designed 129 x 21, then fitted to its strip before the window shows: the strip's width
+      // and height less twice the selector's left and top.
+      {e.cboPalette, "cboPalette", "pnlPaletteSelector", {4, 3, 87 - 2 * 4, 24 - 2 * 3}},
       {e.Panel6, "Panel6", "Panel1", {1, 41, 87, 303}},
       {e.cnvPalette, "cnvPalette", "Panel6", {4, 4, 79, 295}},
       {e.Panel5, "Panel5", "Panel1", {1, 344, 87, 89}},
       {e.Label4, "Label4", "Panel5", {1, 1, 85, 16}},
-      {e.Label5, "Label5", "Panel5", {8, 18, 0, 0}},
-      {e.Label6, "Label6", "Panel5", {48, 18, 0, 0}},
+      {e.Label5, "Label5", "Panel5", {8, 18, 18, 13}, TSized::ToItsText},
+      {e.Label6, "Label6", "Panel5", {48, 18, 25, 13}, TSized::ToItsText},
       {e.pnlColourLeft, "pnlColourLeft", "Panel5", {8, 32, 33, 25}},
       {e.pnlColourRight, "pnlColourRight", "Panel5", {48, 32, 33, 25}},
       {e.lblColourLeft, "lblColourLeft", "Panel5", {8, 64, 33, 17}},
       {e.lblColourRight, "lblColourRight", "Panel5", {48, 64, 33, 17}},
+      // Right side.
       {e.Panel2, "Panel2", "ClientArea", {616, 0, 97, 434}},
       {e.Label2, "Label2", "Panel2", {1, 1, 95, 16}},
       {e.btnPaint, "btnPaint", "Panel2", {8, 24, 33, 33}},
@@ -104,6 +117,7 @@ TEST_F(WindowLayout, EveryControlHasItsNameParentAndPlace) {
       {e.txtZoom, "txtZoom", "Panel4", {8, 24, 73, 21}},
       {e.btnZoomIn, "btnZoomIn", "Panel4", {8, 48, 33, 33}},
       {e.btnZoomOut, "btnZoomOut", "Panel4", {48, 48, 33, 33}},
+      // Centre.
       {e.Splitter1, "Splitter1", "ClientArea", {89, 0, 5, 434}},
       {e.ScrollBox1, "ScrollBox1", "ClientArea", {94, 0, 517, 434}},
       {e.imgEdit, "imgEdit", "ScrollBox1", {0, 0, 129, 60}},
@@ -116,12 +130,9 @@ TEST_F(WindowLayout, EveryControlHasItsNameParentAndPlace) {
     EXPECT_EQ(editor->findChild<QWidget*>(QString::fromLatin1(place.name)), place.control);
     EXPECT_EQ(ParentName(place.control), QString::fromLatin1(place.parent));
     EXPECT_TRUE(place.control->isVisible());
-    if (place.geometry.isEmpty()) {
-      EXPECT_EQ(place.control->pos(), place.geometry.topLeft());
-      EXPECT_EQ(place.control->size(), place.control->sizeHint());
-    } else {
-      EXPECT_EQ(place.control->geometry(), place.geometry);
-    }
+    EXPECT_EQ(place.control->pos(), place.geometry.topLeft());
+    EXPECT_EQ(place.control->size(), place.sized == TSized::AsDesigned ? place.geometry.size()
+                                                                       : place.control->sizeHint());
   }
 }
 

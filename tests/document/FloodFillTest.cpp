@@ -2,6 +2,8 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <new>
 #include <random>
@@ -9,18 +11,9 @@
 #include <vector>
 
 #include "document/FloodFill.h"
+#include "tests/support/ShpFixture.h"
 
 namespace {
-
-// Builds a canvas from rows of digits, top row first.
-T_SHP_Canvas CanvasOf(const std::vector<std::string>& rows) {
-  const int height = static_cast<int>(rows.size());
-  const int width = height ? static_cast<int>(rows[0].size()) : 0;
-  T_SHP_Canvas canvas(width, height);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) canvas[x][y] = static_cast<uint8_t>(rows[y][x] - '0');
-  return canvas;
-}
 
 // What a fill's spans must say about the canvas it changed: they are runs of one column inside
 // the canvas, no pixel is in two of them (each is written once), together they are exactly the
@@ -171,36 +164,55 @@ TEST(FloodFill, FillsALargeFrameWhollyOneRunPerColumn) {
   return 0;
 }
 
+// Ends the process with `code`, saying why on standard error.
+[[maybe_unused]] [[noreturn]] void End(int code, const char* reason) {
+  std::fprintf(stderr, "%s\n", reason);
+  std::fflush(stderr);
+  std::_Exit(code);
+}
+
+// Fills `canvas` from its corner with the address space held to 2 MiB more than is mapped now, and
+// ends the process: code 0 when the fill failed for want of memory and left the canvas as
+// `before`; otherwise 1.
+[[maybe_unused]] [[noreturn]] void FillWithAlmostNoMemoryLeft(T_SHP_Canvas& canvas,
+                                                              const T_SHP_Canvas& before) {
+  rlimit tight{};
+  if (getrlimit(RLIMIT_AS, &tight) != 0) End(1, "cannot read the address-space limit");
+  const rlim_t mapped = MappedBytes();
+  if (mapped == 0) End(1, "cannot tell how much address space is mapped");
+  tight.rlim_cur = mapped + 2 * 1024 * 1024;
+  if (setrlimit(RLIMIT_AS, &tight) != 0) End(1, "cannot limit the address space");
+  try {
+    FillRegion(canvas, 0, 0, 7);
+  } catch (const std::bad_alloc&) {
+    if (canvas == before) End(0, "");
+    End(1, "the failed fill left pixels changed");
+  }
+  End(1, "the fill found the memory it needed; the test shows nothing");
+}
+
 // A fill whose run list cannot grow any more puts every pixel it wrote back before it fails, so
 // a failed fill leaves the frame exactly as it was.
+//
+// The fill runs in a fresh process of this program (the thread-safe death-test style starts one
+// and runs only this test in it): a limit on the address space says nothing in a process that
+// already holds reserved but unused memory, such as the heaps that earlier tests' threads left
+// behind, which the allocator falls back on when its own heap cannot grow. A forked child would
+// inherit them.
 TEST(FloodFill, RunningOutOfMemoryPartWayLeavesTheCanvasAsItWas) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer reserves its memory up front; a limit cannot bite";
 #else
   // Rows of index 0 joined by column 0, walls of 1 between them: one run per pixel of each row,
-  // half a million runs, far more than the memory left to the process below.
+  // half a million runs, far more than the memory left to the process.
   const int side = 1000;
   T_SHP_Canvas canvas(side, side);
   for (int x = 1; x < side; ++x)
     for (int y = 1; y < side; y += 2) canvas[x][y] = 1;
   const T_SHP_Canvas before = canvas;
 
-  rlimit old{};
-  ASSERT_EQ(getrlimit(RLIMIT_AS, &old), 0);
-  const rlim_t mapped = MappedBytes();
-  ASSERT_GT(mapped, 0u);
-  rlimit tight = old;
-  tight.rlim_cur = mapped + 2 * 1024 * 1024;
-  ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
-  bool failed = false;
-  try {
-    FillRegion(canvas, 0, 0, 7);
-  } catch (const std::bad_alloc&) {
-    failed = true;
-  }
-  ASSERT_EQ(setrlimit(RLIMIT_AS, &old), 0);
-  ASSERT_TRUE(failed) << "the fill found the memory it needed; the test shows nothing";
-  EXPECT_EQ(canvas, before);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(FillWithAlmostNoMemoryLeft(canvas, before), ::testing::ExitedWithCode(0), "");
 #endif
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "document/UndoJournal.h"
+#include "tests/support/ShpFixture.h"
 
 namespace {
 
@@ -71,16 +72,6 @@ TEST(UndoJournal, KeepsTheRoomOfASmallOrStillFullJournal) {
 
 // --- A fill's record
 // ------------------------------------------------------------------------------
-
-// Builds a canvas from rows of digits, top row first.
-T_SHP_Canvas CanvasOf(const std::vector<std::string>& rows) {
-  const int height = static_cast<int>(rows.size());
-  const int width = static_cast<int>(rows[0].size());
-  T_SHP_Canvas canvas(width, height);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) canvas[x][y] = static_cast<uint8_t>(rows[y][x] - '0');
-  return canvas;
-}
 
 // A side x side canvas of index 0, with `wall` (1) wherever the test says.
 template <typename TWall>

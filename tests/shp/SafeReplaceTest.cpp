@@ -564,14 +564,14 @@ TEST(SafeReplace, AnOverwriteInPlaceKilledPartWayLeavesTheOldBytesInAReportedBac
     ASSERT_EQ(link(target.c_str(), (temp.Path() / "art" / "other-name").c_str()), 0);
     ASSERT_TRUE(GiveToUnprivilegedUser(target));
     ASSERT_TRUE(GiveToUnprivilegedUser(folder));
-    if (c.Backup == TWhere::InTheBackupFolder) ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+    if (c.Backup == TWhere::InTheBackupFolder) {
+      ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+    }
     const std::string backups = (temp.Path() / "state" / "backups").string();
     const std::vector<uint8_t> fresh = Pattern(20000, 3);
 
     const TChildOutcome outcome = RunInChild([&](int) {
-      if (RunByRoot() &&
-          (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
-        _exit(3);
+      if (!BecomeUnprivilegedUser()) _exit(3);
       SetInPlaceBackupFolder(backups);
       if (c.KillInWrite)
         InPlaceCalls().Write = [](int fd, const void* data, std::size_t size, off_t offset) {

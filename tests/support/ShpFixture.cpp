@@ -99,6 +99,15 @@ T_SHP_Canvas CanvasWithBox(int width, int height, int x, int y, const TPixelRows
   return canvas;
 }
 
+T_SHP_Canvas CanvasOf(const std::vector<std::string>& rows) {
+  const int height = static_cast<int>(rows.size());
+  const int width = height ? static_cast<int>(rows[0].size()) : 0;
+  T_SHP_Canvas canvas(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) canvas[x][y] = static_cast<uint8_t>(rows[y].at(x) - '0');
+  return canvas;
+}
+
 std::string CanvasText(const T_SHP_Canvas& canvas) {
   std::string text;
   char cell[4];

@@ -77,5 +77,8 @@ std::vector<uint8_t> RunLengthLines(const std::vector<TShpLine>& lines);
 // give back for one image. Rows may be ragged; pixels outside the canvas are left out.
 T_SHP_Canvas CanvasWithBox(int width, int height, int x, int y, const TPixelRows& rows);
 
+// A canvas from rows of digits, top row first: {"010", "000"} is 3 x 2 with index 1 at (1, 0).
+T_SHP_Canvas CanvasOf(const std::vector<std::string>& rows);
+
 // The canvas as text, one line per row of hex indices ("." for 0), for failure messages.
 std::string CanvasText(const T_SHP_Canvas& canvas);

@@ -16,14 +16,20 @@
 constexpr uid_t kNobody = 65534;
 inline bool RunByRoot() { return geteuid() == 0; }
 
+// In a child process: becomes the unprivileged user when run by root, supplementary groups
+// dropped too, so none of root's groups stays with the child. False when that failed.
+inline bool BecomeUnprivilegedUser() {
+  return !RunByRoot() ||
+         (setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0);
+}
+
 // Runs body in a child process as the unprivileged user and returns what it reports (or the
 // message of the failure it raised). Supplementary groups are dropped too, so none of root's
 // groups stays with the child.
 inline std::string AsUnprivilegedUser(const std::function<std::string()>& body) {
   const TChildOutcome outcome = RunInChild([&](int reportFd) {
     std::string report;
-    if (RunByRoot() &&
-        (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+    if (!BecomeUnprivilegedUser()) {
       report = "could not become nobody";
     } else {
       try {

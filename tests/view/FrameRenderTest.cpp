@@ -30,25 +30,36 @@ TEST(CellRangeForClip, CoversEveryCellTheClipMeets) {
       {{0, 0, 40, 30}, 1, 40, 30, {0, 0, 40, 30}},
       {{0, 0, 320, 240}, 8, 40, 30, {0, 0, 40, 30}},
       {{0, 0, INT_MAX, INT_MAX}, 1, 40, 30, {0, 0, 40, 30}},
-      // A clip past the frame, or a frame without pixels, meets nothing.
-      {{50, 0, 60, 10}, 1, 40, 30, {50, 0, 40, 11}},
-      {{0, 0, 10, 10}, 1, 0, 5, {0, 0, 0, 5}},
-      {{0, 0, 10, 10}, 1, 5, 0, {0, 0, 5, 0}},
       // Negative clip corners start at the first cell.
       {{-3, -9, 2, 2}, 1, 5, 5, {0, 0, 3, 3}},
   };
   for (const RangeCase& c : cases) {
-    const TRect got = CellRangeForClip(c.clip, c.zoom, c.width, c.height);
     SCOPED_TRACE(testing::Message()
-                 << "clip (" << c.clip.Left << ", " << c.clip.Top << ")-(" << c.clip.Right << ", "
-                 << c.clip.Bottom << ") zoom " << c.zoom);
-    EXPECT_EQ(got.Left, c.want.Left);
-    EXPECT_EQ(got.Top, c.want.Top);
-    EXPECT_EQ(got.Right, c.want.Right);
-    EXPECT_EQ(got.Bottom, c.want.Bottom);
+                 << "clip " << testing::PrintToString(c.clip) << " zoom " << c.zoom);
+    EXPECT_EQ(CellRangeForClip(c.clip, c.zoom, c.width, c.height), c.want);
   }
-  EXPECT_TRUE(CellRangeForClip({50, 0, 60, 10}, 1, 40, 30).IsEmpty());
-  EXPECT_TRUE(CellRangeForClip({0, 0, 10, 10}, 0, 5, 5).IsEmpty()) << "zoom 0 meets nothing";
+}
+
+// Where no cell is met, all that matters is that the range holds none: the renderer then draws
+// nothing.
+TEST(CellRangeForClip, MeetsNothingPastTheFrameInAFrameWithoutPixelsOrBelowZoomOne) {
+  struct EmptyCase {
+    const char* what;
+    TRect clip;
+    int zoom, width, height;
+  };
+  const EmptyCase cases[] = {
+      {"a clip right of the frame", {50, 0, 60, 10}, 1, 40, 30},
+      {"a clip below the frame", {0, 40, 10, 50}, 2, 40, 15},
+      {"a frame without columns", {0, 0, 10, 10}, 1, 0, 5},
+      {"a frame without rows", {0, 0, 10, 10}, 1, 5, 0},
+      {"zoom 0", {0, 0, 10, 10}, 0, 5, 5},
+      {"a negative zoom", {0, 0, 10, 10}, -2, 5, 5},
+  };
+  for (const EmptyCase& c : cases) {
+    const TRect range = CellRangeForClip(c.clip, c.zoom, c.width, c.height);
+    EXPECT_TRUE(range.IsEmpty()) << c.what << ": " << testing::PrintToString(range);
+  }
 }
 
 // Renders range of canvas into a buffer with a margin on the right of every row, so that a wrong
