@@ -5,13 +5,12 @@
 #include <png.h>
 
 #include <array>
-#include <csetjmp>
-#include <cstdio>
 #include <stdexcept>
 #include <vector>
 
 #include "bench/BenchSprites.h"
-#include "palette/NearestColour.h"
+#include "bench/LibpngRead.h"
+#include "palette/ColourMatcher.h"
 #include "png/PngImage.h"
 #include "tests/support/PngFiles.h"
 
@@ -67,28 +66,12 @@ const TPngFiles& Files() {
   return files;
 }
 
-// libpng's read of the whole picture, with the transformations the import asks for.
-bool DecodeWhole(png_structp png, png_infop info, std::FILE* file, png_bytepp rows) {
-  if (setjmp(png_jmpbuf(png))) return false;
-  png_init_io(png, file);
-  png_read_info(png, info);
-  png_set_expand(png);
-  png_set_scale_16(png);
-  png_set_gray_to_rgb(png);
-  png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
-  png_set_interlace_handling(png);
-  png_read_update_info(png, info);
-  png_read_image(png, rows);
-  png_read_end(png, nullptr);
-  return true;
-}
-
 // The import, with a fresh nearest-colour search each time, as every import makes one.
 void BM_PngImport(benchmark::State& state) {
   const std::string& file = Files().File(state.range(0) != 0);
   for (auto _ : state) {
-    TNearestColour nearest(BenchPalette());
-    const T_SHP_Canvas frame = ReadPngAsFrame(file, &nearest);
+    TColourMatcher matcher(BenchPalette());
+    const T_SHP_Canvas frame = ReadPngAsFrame(file, &matcher);
     benchmark::DoNotOptimize(frame.Data());
   }
   state.counters["pixels_per_second"] =
@@ -99,14 +82,8 @@ void BM_PngImport(benchmark::State& state) {
 void BM_PngImportBaseline(benchmark::State& state) {
   const std::string& file = Files().File(state.range(0) != 0);
   std::vector<uint8_t> picture(std::size_t{kSide} * kSide * 4);
-  std::vector<png_bytep> rows(kSide);
-  for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = picture.data() + y * kSide * 4;
   for (auto _ : state) {
-    png_test_detail::TStructs s;
-    s.File = std::fopen(file.c_str(), "rb");
-    s.Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    s.Info = png_create_info_struct(s.Png);
-    if (!s.File || !DecodeWhole(s.Png, s.Info, s.File, rows.data())) {
+    if (!LibpngReadRgba(file, kSide, kSide, picture)) {
       state.SkipWithError("libpng cannot read the benchmark's PNG");
       break;
     }

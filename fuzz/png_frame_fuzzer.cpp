@@ -103,10 +103,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   // The reading paths are the same at every size; large claims would only make the run slow.
   if (uint64_t{header.Width} * header.Height > kFuzzCanvasBudget) return 0;
 
-  static TNearestColour nearest(FuzzPalette());
+  // Half the inputs, by their length, go through the dithered read, remap colours on.
+  static TColourMatcher plain(FuzzPalette());
+  static TColourMatcher dithered(FuzzPalette(), {.Dither = true, .Remap = true});
   T_SHP_Canvas frame;
   try {
-    frame = ReadPngAsFrame(InputFile(), &nearest);
+    frame = ReadPngAsFrame(InputFile(), size % 2 ? &dithered : &plain);
   } catch (const EPngError& refusal) {
     CheckRefusal(refusal);
     return 0;

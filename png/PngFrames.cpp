@@ -57,7 +57,8 @@ void WriteFramePngs(const std::string& folder, const TShpDocumentView& sprite,
 }
 
 std::vector<T_SHP_Canvas> ReadPngFrames(const std::vector<std::string>& files, int width,
-                                        int height, const std::array<TColor, 256>& colours) {
+                                        int height, const std::array<TColor, 256>& colours,
+                                        TColourOptions options) {
   // The headers first: a file that cannot become a frame is refused before any pixel is read.
   for (const std::string& file : files) {
     const TPngHeader header = ReadPngHeader(file);
@@ -67,16 +68,16 @@ std::vector<T_SHP_Canvas> ReadPngFrames(const std::vector<std::string>& files, i
                       " pixels, but the sprite's frames are " + SizeText(width, height) +
                       " pixels.");
   }
-  TNearestColour nearest(colours);
-  return ReadFramesOfSize(files, width, height, &nearest);
+  TColourMatcher matcher(colours, options);
+  return ReadFramesOfSize(files, width, height, &matcher);
 }
 
 std::vector<T_SHP_Canvas> ReadFramesOfSize(const std::vector<std::string>& files, int width,
-                                           int height, TNearestColour* nearest) {
+                                           int height, TColourMatcher* matcher) {
   std::vector<T_SHP_Canvas> frames;
   frames.reserve(files.size());
   for (const std::string& file : files) {
-    frames.push_back(ReadPngAsFrame(file, nearest));
+    frames.push_back(ReadPngAsFrame(file, matcher));
     if (frames.back().Width() != width || frames.back().Height() != height)
       throw EPngError(Quoted(file) + " changed while it was being read.");
   }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "palette/Colour.h"
-#include "palette/NearestColour.h"
+#include "palette/ColourMatcher.h"
 #include "shp/Canvas.h"
 #include "shp/ShpWriter.h"
 
@@ -25,14 +25,15 @@ void WriteFramePngs(const std::string& folder, const TShpDocumentView& sprite,
                     const std::array<TColor, 256>& colours);
 
 // Reads the PNGs, in order, as frames of width x height: indexed images keep their indices;
-// truecolour and greyscale ones take the nearest colours of `colours` (see TNearestColour). All
-// or nothing: every header is checked before any pixel is read, and a file that cannot be read,
-// is not a PNG or has another size is refused with EPngError naming it.
+// truecolour and greyscale ones take the colours of `colours` (see TColourMatcher), one matcher
+// for them all. All or nothing: every header is checked before any pixel is read, and a file that
+// cannot be read, is not a PNG or has another size is refused with EPngError naming it.
 std::vector<T_SHP_Canvas> ReadPngFrames(const std::vector<std::string>& files, int width,
-                                        int height, const std::array<TColor, 256>& colours);
+                                        int height, const std::array<TColor, 256>& colours,
+                                        TColourOptions options = {});
 
-// Reads the PNGs, in order, as frames, each through ReadPngAsFrame with `nearest` (null: indexed
+// Reads the PNGs, in order, as frames, each through ReadPngAsFrame with `matcher` (null: indexed
 // images only). For callers that have checked every header against width x height already; a file
 // that comes out another size changed since, and is refused with EPngError naming it.
 std::vector<T_SHP_Canvas> ReadFramesOfSize(const std::vector<std::string>& files, int width,
-                                           int height, TNearestColour* nearest);
+                                           int height, TColourMatcher* matcher);

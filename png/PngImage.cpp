@@ -8,9 +8,11 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 
 #include "base/FileDescriptor.h"
 #include "base/Quoted.h"
+#include "palette/Dithering.h"
 #include "png/PngMemory.h"
 
 // libpng reports errors by a long jump back to the setjmp of the call in progress. A long jump
@@ -124,7 +126,22 @@ bool ReadHeader(png_structp png, png_infop info, std::FILE* file, TPngHeader& he
   header.Height = png_get_image_height(png, info);
   header.ColourType = png_get_color_type(png, info);
   header.BitDepth = png_get_bit_depth(png, info);
+  header.Interlaced = png_get_interlace_type(png, info) == PNG_INTERLACE_ADAM7;
   return true;
+}
+
+// Where the rows of a read go, made by the caller (a function with a setjmp may own nothing with
+// a destructor): `Row` takes each row as libpng gives it; with dithering, `Indices` takes a row's
+// indices and `Picture` holds a whole interlaced picture until its last pass is in.
+struct TRowBuffers {
+  std::vector<uint8_t> Row;
+  std::vector<TPaletteIndex> Indices;
+  std::vector<uint8_t> Picture;
+  TDitherer* Ditherer = nullptr;
+};
+
+void StoreRow(T_SHP_Canvas& canvas, int y, const TPaletteIndex* indices) {
+  for (int x = 0; x < canvas.Width(); ++x) canvas[x][y] = indices[x];
 }
 
 // Rows are read one at a time and turned into indices at once, so the picture never exists whole
@@ -137,11 +154,13 @@ bool ReadHeader(png_structp png, png_infop info, std::FILE* file, TPngHeader& he
 // An indexed image gives its indices as they are, one byte each; any other is read as 8-bit red,
 // green, blue and alpha, four bytes a pixel (indexed colours and low-bit greys widened, 16-bit
 // samples scaled down, greys made red, green and blue, a transparent colour or entry an alpha of
-// 0, images without alpha opaque), and `nearest` picks each pixel's index.
-bool ReadRows(png_structp png, png_infop info, T_SHP_Canvas& canvas, TNearestColour* nearest,
-              std::vector<uint8_t>& row) {
+// 0, images without alpha opaque), and `matcher` picks each pixel's index. Dithering hands error
+// from each pixel to the next row, so it needs the rows complete and in order: a plain image's
+// rows are dithered as they come, an interlaced image's once its last pass is in.
+bool ReadRows(png_structp png, png_infop info, T_SHP_Canvas& canvas, TColourMatcher* matcher,
+              TRowBuffers& buffers) {
   if (setjmp(png_jmpbuf(png))) return false;
-  if (nearest) {
+  if (matcher) {
     png_set_expand(png);
     png_set_scale_16(png);
     png_set_gray_to_rgb(png);
@@ -150,26 +169,41 @@ bool ReadRows(png_structp png, png_infop info, T_SHP_Canvas& canvas, TNearestCol
     png_set_packing(png);  // 1, 2 and 4-bit indices become one byte each, values unchanged
   }
   png_read_update_info(png, info);
-  const std::size_t pixelBytes = nearest ? 4 : 1;
-  if (png_get_rowbytes(png, info) != row.size()) png_error(png, "unexpected row layout");
+  const std::size_t pixelBytes = matcher ? 4 : 1;
+  if (png_get_rowbytes(png, info) != buffers.Row.size()) png_error(png, "unexpected row layout");
 
   const auto width = static_cast<uint32_t>(canvas.Width());
   const auto height = static_cast<uint32_t>(canvas.Height());
   const bool interlaced = png_get_interlace_type(png, info) == PNG_INTERLACE_ADAM7;
+  TDitherer* const ditherer = buffers.Ditherer;
   const int passes = interlaced ? 7 : 1;
   for (int pass = 0; pass < passes; ++pass) {
     const uint32_t columns = interlaced ? PNG_PASS_COLS(width, pass) : width;
     const uint32_t rows = interlaced ? PNG_PASS_ROWS(height, pass) : height;
     if (columns == 0 || rows == 0) continue;  // libpng skips a pass without pixels too
     for (uint32_t passRow = 0; passRow < rows; ++passRow) {
-      png_read_row(png, row.data(), nullptr);
+      png_read_row(png, buffers.Row.data(), nullptr);
       const auto y = static_cast<int>(interlaced ? PNG_ROW_FROM_PASS_ROW(passRow, pass) : passRow);
-      const uint8_t* pixel = row.data();
+      if (ditherer && !interlaced) {
+        ditherer->MapRow(buffers.Row.data(), buffers.Indices.data());
+        StoreRow(canvas, y, buffers.Indices.data());
+        continue;
+      }
+      const uint8_t* pixel = buffers.Row.data();
       for (uint32_t column = 0; column < columns; ++column, pixel += pixelBytes) {
         const auto x = static_cast<int>(interlaced ? PNG_COL_FROM_PASS_COL(column, pass) : column);
-        canvas[x][y] =
-            nearest ? nearest->IndexOf(pixel[0], pixel[1], pixel[2], pixel[3]) : pixel[0];
+        if (ditherer)
+          std::memcpy(&buffers.Picture[(std::size_t{width} * y + x) * 4], pixel, 4);
+        else
+          canvas[x][y] =
+              matcher ? matcher->IndexOf(pixel[0], pixel[1], pixel[2], pixel[3]) : pixel[0];
       }
+    }
+  }
+  if (ditherer && interlaced) {
+    for (uint32_t y = 0; y < height; ++y) {
+      ditherer->MapRow(&buffers.Picture[std::size_t{width} * y * 4], buffers.Indices.data());
+      StoreRow(canvas, static_cast<int>(y), buffers.Indices.data());
     }
   }
   png_read_end(png, nullptr);
@@ -227,11 +261,11 @@ TPngHeader ReadPngHeader(const std::string& fileName) {
   return OpenAndReadHeader(fileName, s, failure);
 }
 
-T_SHP_Canvas ReadPngAsFrame(const std::string& fileName, TNearestColour* nearest) {
+T_SHP_Canvas ReadPngAsFrame(const std::string& fileName, TColourMatcher* matcher) {
   TPngFailure failure;
   TReadStructs s;
   const TPngHeader header = OpenAndReadHeader(fileName, s, failure);
-  if (!header.IsIndexed() && !nearest)
+  if (!header.IsIndexed() && !matcher)
     throw EPngError(Quoted(fileName) + " is not an indexed-colour PNG (it is " +
                     header.ColourTypeName() + "); only palette images can become frames.");
   if (header.Width > 0x7FFFFFFF || header.Height > 0x7FFFFFFF)
@@ -239,18 +273,26 @@ T_SHP_Canvas ReadPngAsFrame(const std::string& fileName, TNearestColour* nearest
   struct stat status {};
   if (::fstat(::fileno(s.File), &status) == 0)
     CheckPngDataCanFill(fileName, header, static_cast<uint64_t>(status.st_size));
-  CheckPngReadFits(fileName, header);
+  if (header.IsIndexed()) matcher = nullptr;
+  const bool dither = matcher && matcher->Options().Dither;
+  CheckPngReadFits(fileName, header, dither);
   T_SHP_Canvas canvas;
-  std::vector<uint8_t> row;
+  TRowBuffers buffers;
+  std::optional<TDitherer> ditherer;
   try {
     canvas.Reset(static_cast<int>(header.Width), static_cast<int>(header.Height));
-    row.resize(std::size_t{header.Width} * (header.IsIndexed() ? 1 : 4));
+    buffers.Row.resize(std::size_t{header.Width} * (matcher ? 4 : 1));
+    if (dither) {
+      buffers.Indices.resize(header.Width);
+      if (header.Interlaced) buffers.Picture.resize(std::size_t{header.Width} * header.Height * 4);
+      buffers.Ditherer = &ditherer.emplace(*matcher, static_cast<int>(header.Width));
+    }
   } catch (const std::bad_alloc&) {
     throw EPngError("Cannot read " + Quoted(fileName) + ": there is not enough memory for its " +
                     std::to_string(header.Width) + " x " + std::to_string(header.Height) +
                     " pixels.");
   }
-  if (!ReadRows(s.Png, s.Info, canvas, header.IsIndexed() ? nullptr : nearest, row))
+  if (!ReadRows(s.Png, s.Info, canvas, matcher, buffers))
     throw EPngError("Cannot read " + Quoted(fileName) + ": " + failure.Message + ".");
   return canvas;
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "palette/Colour.h"
-#include "palette/NearestColour.h"
+#include "palette/ColourMatcher.h"
 #include "shp/Canvas.h"
 
 // A PNG that cannot be read or made, or that is not what was asked for. The message names the
@@ -31,6 +31,7 @@ struct TPngHeader {
   uint32_t Height = 0;
   int ColourType = 0;  // PNG_COLOR_TYPE_*
   int BitDepth = 0;
+  bool Interlaced = false;
   bool IsIndexed() const;
   std::string ColourTypeName() const;
 };
@@ -41,7 +42,9 @@ TPngHeader ReadPngHeader(const std::string& fileName);
 
 // Reads a PNG of any kind into a canvas of its size. An indexed image gives its indices as they
 // are; a truecolour or greyscale one (any bit depth, with or without alpha) gives each pixel the
-// index `nearest` finds for it, or, without `nearest`, is refused. The image is read a row at a
-// time, so the memory needed is the canvas's and a few rows'. Throws EPngError naming the file
-// when it cannot be read, is not a PNG, or its frame cannot fit in the memory available.
-T_SHP_Canvas ReadPngAsFrame(const std::string& fileName, TNearestColour* nearest);
+// index `matcher` finds for it, dithered if the matcher's options say so, or, without `matcher`,
+// is refused. The image is read a row at a time, so the memory needed is the canvas's and a few
+// rows' (an interlaced image dithered needs its whole picture in colour too). Throws EPngError
+// naming the file when it cannot be read, is not a PNG, or its frame cannot fit in the memory
+// available.
+T_SHP_Canvas ReadPngAsFrame(const std::string& fileName, TColourMatcher* matcher);

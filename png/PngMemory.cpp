@@ -30,15 +30,22 @@ int SamplesPerPixel(int colourType) {
 
 }  // namespace
 
-uint64_t PngReadBytesNeeded(uint32_t width, uint32_t height) {
+uint64_t PngReadBytesNeeded(uint32_t width, uint32_t height, bool dithered, bool interlaced) {
   const uint64_t w = width;
   // A row of libpng's is its pixels plus the filter byte, on a block aligned to 16 bytes.
   const uint64_t libpngRow = 8 * w + 1 + 48;
-  return w * height + 4 * w + 2 * libpngRow + kLibpngWorkingBytes;
+  uint64_t needed = w * height + 4 * w + 2 * libpngRow + kLibpngWorkingBytes;
+  if (dithered) {
+    // Two rows of error, three floats a pixel with one spare at each end.
+    needed += w + 2 * (w + 2) * 3 * sizeof(float);
+    if (interlaced) needed += 4 * w * height;
+  }
+  return needed;
 }
 
-void CheckPngReadFits(const std::string& fileName, const TPngHeader& header) {
-  const uint64_t needed = PngReadBytesNeeded(header.Width, header.Height);
+void CheckPngReadFits(const std::string& fileName, const TPngHeader& header, bool dithered) {
+  const uint64_t needed =
+      PngReadBytesNeeded(header.Width, header.Height, dithered, header.Interlaced);
   const uint64_t available = AvailableMemoryBytes();
   if (available == 0 || needed <= available) return;
   throw EPngError("Cannot read " + Quoted(fileName) + ": its " + std::to_string(header.Width) +

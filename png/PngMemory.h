@@ -9,12 +9,15 @@
 
 // Bytes a read of a width x height PNG needs at once: the frame's canvas (a byte a pixel), one
 // decoded row of four bytes a pixel, libpng's two rows of up to eight bytes a pixel (the row read
-// and the one before it, which the row filters refer to), and libpng's own working memory.
-uint64_t PngReadBytesNeeded(uint32_t width, uint32_t height);
+// and the one before it, which the row filters refer to), and libpng's own working memory. A
+// dithered read adds a row of indices and two rows of error, and, when the image is interlaced,
+// its whole picture at four bytes a pixel.
+uint64_t PngReadBytesNeeded(uint32_t width, uint32_t height, bool dithered = false,
+                            bool interlaced = false);
 
 // Throws EPngError naming the file, its size and the memory it would need when a read of the PNG
-// whose header is `header` cannot fit in the memory available now.
-void CheckPngReadFits(const std::string& fileName, const TPngHeader& header);
+// whose header is `header`, dithered or not, cannot fit in the memory available now.
+void CheckPngReadFits(const std::string& fileName, const TPngHeader& header, bool dithered);
 
 // Throws EPngError naming the file when a file of `fileBytes` bytes cannot hold the image data its
 // header claims: deflate turns a byte into at most 1032, so a file of a few hundred bytes cannot

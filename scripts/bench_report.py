@@ -64,6 +64,24 @@ CASES += [
      None),
 ]
 
+# 500 truecolour renders of 256 x 256 imported through one colour matcher (as shp-tool import and
+# the editor's import read them), plain and dithered, against libpng's read of the same files.
+CASES += [
+    ("colour import: 500 RGBA 256 x 256 PNGs vs libpng's read", "BM_ColourImport/0/real_time",
+     "BM_ColourImportBaseline/real_time", 2.0),
+    ("  the same, dithered", "BM_ColourImport/1/real_time", "BM_ColourImportBaseline/real_time",
+     3.0),
+]
+
+# Measures that are not times: (case, benchmark name prefix, counter, baseline counter, target for
+# the ratio or None to show only). The colour error is the mean CIEDE2000 difference between the
+# source pixels and their imported colours; "best" is the least any choice of ordinary colour
+# gives, found by trying every one.
+MEASURES = [
+    ("colour error: import vs the best possible", "BM_ColourError", "import", "best", 1.06),
+    ("  plain RGB nearest, for reference", "BM_ColourError", "rgb", "best", None),
+]
+
 # The recovery copy: one whole copy of the 500-frame document, from the change to the file on disk,
 # against a Save As of the same document.
 CASES += [
@@ -130,6 +148,15 @@ def longest(report, name, counter):
     return max(values) if values else None
 
 
+def counters(report, prefix):
+    """The counters of the first benchmark whose name starts with prefix, or None."""
+    for entry in report.get("benchmarks", []):
+        name = entry.get("run_name", entry.get("name", ""))
+        if name.split("/")[0] == prefix and not entry.get("error_occurred"):
+            return entry
+    return None
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("results", help="shp-bench's JSON output")
@@ -170,6 +197,21 @@ def main():
         verdict = "met" if value <= limit else "missed"
         met += verdict == "met"
         rows.append((label, "%.3g ms" % value, "-", "-", "<= %g ms" % limit, verdict))
+
+    for label, case, counter, baseline, target in MEASURES:
+        entry = counters(report, case)
+        if target is not None:
+            counted += 1
+        if entry is None or counter not in entry or baseline not in entry:
+            rows.append((label, "-", "-", "-", "<= %g" % target if target else "-", "not run"))
+            continue
+        ratio = entry[counter] / entry[baseline]
+        verdict = "-"
+        if target is not None:
+            verdict = "met" if ratio <= target else "missed"
+            met += verdict == "met"
+        rows.append((label, "%.3f dE00" % entry[counter], "%.3f dE00" % entry[baseline],
+                     "%.3f" % ratio, "<= %g" % target if target is not None else "-", verdict))
 
     memory_line = None
     if args.memory:
@@ -238,6 +280,10 @@ def main():
     print("Recovery copy: from a change to the copy complete on disk (frames copied in the "
           "window, written on the copy's own thread) against BM_Save; the hold-up is the longest "
           "round of the window's events that ran a copy's timer.")
+    print("Colour import: one matcher for the 500 files, as one import makes; the baseline is "
+          "libpng's read of each file into one picture of four bytes a pixel. Colour error: the "
+          "opaque pixels of every 50th render; dE00 is the mean CIEDE2000 difference from the "
+          "source pixel, the baseline the least any ordinary colour gives each pixel.")
     if memory_line:
         print(memory_line)
     if fill_line:

@@ -19,9 +19,12 @@ const char* const kUsage =
     "Commands:\n"
     "  info FILE [--json]                                 describe the file and its images\n"
     "  export FILE OUTDIR [--palette BUNDLE [--index N]]  write each frame as an indexed PNG\n"
-    "  import OUTFILE PNG... [--palette BUNDLE] [--compress]  make a sprite of PNGs\n"
+    "  import OUTFILE PNG... [--palette BUNDLE [--dither] [--remap]] [--compress]  make a sprite "
+    "of PNGs
+    "
     "  convert IN OUT [--compress | --raw] [--allow-blank]  write a sprite again, raw or "
-    "compressed\n"
+    "compressed
+    "
     "\n"
     "Run 'shp-tool COMMAND --help' for the details of a command.\n"
     "Exit status: 0 success, 1 usage error, 2 an input could not be read or an output written.\n";

@@ -16,7 +16,8 @@
 #include "tools/shp_tool.h"
 
 const char* const kImportHelp =
-    "Usage: shp-tool import OUTFILE PNG... [--palette BUNDLE [--index N]] [--compress]\n"
+    "Usage: shp-tool import OUTFILE PNG... [--palette BUNDLE [--index N] [--dither] [--remap]]\n"
+    "                       [--compress]\n"
     "Makes the SHP (TS) sprite OUTFILE with one frame per PNG, in the order given. All PNGs must\n"
     "have the same size. The pixel values of an indexed-colour (palette) image become the frame's\n"
     "palette indices as they are (its colours are not used). The file is written exactly as the\n"
@@ -24,19 +25,30 @@ const char* const kImportHelp =
     "complete. If any PNG is refused, nothing is written.\n"
     "\n"
     "  --palette BUNDLE  also take truecolour and greyscale PNGs, with or without alpha: each\n"
-    "                    pixel becomes the nearest colour of a palette of the bundle file BUNDLE,\n"
-    "                    a fully transparent one index 0; the shadow (1) and remap (16 to 31)\n"
+    "                    pixel becomes the colour of a palette of the bundle file BUNDLE that\n"
+    "                    looks nearest to it (a colour the palette holds, that colour), and one\n"
+    "                    with an alpha below 128 index 0; the shadow (1) and remap (16 to 31)\n"
     "                    indices are used only for their exact colours\n"
     "  --index N         the palette at position N of the bundle, counting from 0 (default 0)\n"
+    "  --dither          spread the difference between each pixel and its colour over the pixels\n"
+    "                    beside and below it (Floyd-Steinberg), so smooth shading keeps its tone\n"
+    "                    on average; exact palette colours and transparent pixels stay as they "
+    "are\n"
+    "  --remap           also use the remap indices 16 to 31 for the colours near them, so areas\n"
+    "                    in the palette's remap colours take the owner's colour in the game\n"
     "  --compress        store each frame in whichever of raw and run-length data is smaller\n"
     "                    instead (the pixels read back the same)\n";
 
 int RunImport(const TArguments& arguments, std::ostream& out) {
   const TParsedArguments parsed =
-      ParseArguments(arguments, {"--compress"}, {"--palette", "--index"});
+      ParseArguments(arguments, {"--compress", "--dither", "--remap"}, {"--palette", "--index"});
   if (parsed.Positional.size() < 2)
     throw EUsageError("import takes an OUTFILE and at least one PNG");
   const std::optional<std::array<TColor, 256>> palette = ChosenPalette(parsed);
+  for (const char* option : {"--dither", "--remap"})
+    if (parsed.Has(option) && !palette)
+      throw EUsageError(std::string(option) +
+                        " changes how colours become palette indices, and no --palette is given");
   const std::string& outFile = parsed.Positional[0];
   const std::vector<std::string> pngs(parsed.Positional.begin() + 1, parsed.Positional.end());
 
@@ -65,10 +77,11 @@ int RunImport(const TArguments& arguments, std::ostream& out) {
   // The guard a load uses: the frames must fit in the memory available now.
   CheckCanvasesFit(outFile, static_cast<int64_t>(pngs.size()), width, height);
 
-  std::optional<TNearestColour> nearest;
-  if (palette) nearest.emplace(*palette);
+  std::optional<TColourMatcher> matcher;
+  if (palette)
+    matcher.emplace(*palette, TColourOptions{parsed.Has("--dither"), parsed.Has("--remap")});
   TSprite sprite{width, height, {}};
-  for (T_SHP_Canvas& frame : ReadFramesOfSize(pngs, width, height, nearest ? &*nearest : nullptr))
+  for (T_SHP_Canvas& frame : ReadFramesOfSize(pngs, width, height, matcher ? &*matcher : nullptr))
     sprite.Frames.push_back(std::make_unique<T_SHP_Canvas>(std::move(frame)));
   if (parsed.Has("--compress"))
     SaveCompressedShpFile(outFile, WriterViewOf(sprite));

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/Quoted.h"
-#include "palette/NearestColour.h"
+#include "palette/ColourMatcher.h"
 #include "png/PngImage.h"
 #include "tests/png/PngTestPalette.h"
 #include "tests/support/ChildProcess.h"
@@ -67,9 +67,9 @@ uint64_t MappedBytes() {
 // has already. Says "refused: " and the message, "read" (with " as expected" or " wrongly" when
 // `expected` is given), or what else happened.
 std::string ReadWithin(const std::string& file, uint64_t budget,
-                       const T_SHP_Canvas* expected = nullptr) {
+                       const T_SHP_Canvas* expected = nullptr, TColourOptions options = {}) {
   const TChildOutcome outcome = RunInChild([&](int report) {
-    TNearestColour nearest(png_test::PaletteColours());
+    TColourMatcher matcher(png_test::PaletteColours(), options);
     const uint64_t mapped = MappedBytes();
     rlimit limit{};
     getrlimit(RLIMIT_AS, &limit);
@@ -80,7 +80,7 @@ std::string ReadWithin(const std::string& file, uint64_t budget,
     }
     std::string said;
     try {
-      const T_SHP_Canvas frame = ReadPngAsFrame(file, &nearest);
+      const T_SHP_Canvas frame = ReadPngAsFrame(file, &matcher);
       said = "read";
       if (expected) said += frame == *expected ? " as expected" : " wrongly";
     } catch (const EPngError& refusal) {
@@ -105,22 +105,33 @@ TEST(HostilePng, ClaimsOfHugeImagesAreRefusedWithinAQuarterOfAGigabyte) {
     const char* What;
     uint32_t Side;
     bool Interlaced;
+    bool Padded;  // grown past what its header claims can come from, so the read decides
+    bool Dithered;
     const char* Says;  // part of what follows "Cannot read "FILE": "
   };
-  // Files of under a kilobyte cannot inflate to the pixels they claim, so each is refused before
-  // its frame is made: for 32767 x 32767 not even the frame (1 GiB) would fit in the budget.
+  // Unpadded, a file of under a kilobyte cannot inflate to the pixels it claims, and is refused
+  // before its frame is made (for 32767 x 32767 not even the frame, 1 GiB, would fit the budget).
+  // Padded 8000 x 8000: its frame (61 MiB) fits in the budget, its whole picture in RGBA (244 MiB
+  // more) would not, so only a read a row at a time reaches the end of the data; dithering an
+  // interlaced image needs that picture, and is refused for want of memory.
   const TCase cases[] = {
-      {"8000 x 8000", 8000, false, "Not enough image data"},
-      {"8000 x 8000 interlaced", 8000, true, "Not enough image data"},
-      {"32767 x 32767", 32767, false, "Not enough image data"},
-      {"32767 x 32767 interlaced", 32767, true, "Not enough image data"},
+      {"32767 x 32767", 32767, false, false, false, "Not enough image data"},
+      {"32767 x 32767 interlaced", 32767, true, false, false, "Not enough image data"},
+      {"8000 x 8000", 8000, false, true, false, "Not enough image data"},
+      {"8000 x 8000 interlaced", 8000, true, true, false, "Not enough image data"},
+      {"8000 x 8000 dithered", 8000, false, true, true, "Not enough image data"},
+      {"8000 x 8000 interlaced, dithered", 8000, true, true, true,
+       "not enough memory for its 8000 x 8000"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.What);
-    const TBytes bytes = RgbaClaim(c.Side, c.Side, c.Interlaced, 1);
+    TBytes bytes = RgbaClaim(c.Side, c.Side, c.Interlaced, 1);
     ASSERT_LT(bytes.size(), 1024u);
+    // Bytes after the end chunk are never read, but count in the file's size.
+    if (c.Padded) bytes.resize(300 * 1000, 0);
     const std::string file = folder.Write("claim.png", bytes);
-    const std::string said = ReadWithin(file, 256 * kMiB);
+    const std::string said =
+        ReadWithin(file, 256 * kMiB, nullptr, TColourOptions{.Dither = c.Dithered});
     EXPECT_EQ(said.rfind("refused: Cannot read " + Quoted(file) + ": ", 0), 0u) << said;
     EXPECT_NE(said.find(c.Says), std::string::npos) << said;
   }
@@ -128,7 +139,8 @@ TEST(HostilePng, ClaimsOfHugeImagesAreRefusedWithinAQuarterOfAGigabyte) {
 }
 
 // A whole truecolour image read in less memory than its picture in RGBA takes: the frame and a
-// few rows, not the frame and the picture.
+// few rows, not the frame and the picture, dithered or not (its colours are the palette's, so
+// dithering changes none of them).
 TEST(HostilePng, ALargeTruecolourImageIsReadWithoutItsWholePicture) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer reserves its memory up front; a limit cannot bite";
@@ -153,6 +165,7 @@ TEST(HostilePng, ALargeTruecolourImageIsReadWithoutItsWholePicture) {
     ASSERT_TRUE(WritePng(file, kSide, PNG_COLOR_TYPE_RGB_ALPHA, 8, std::move(rows)));
   }
   EXPECT_EQ(ReadWithin(file, 24 * kMiB, &expected), "read as expected");
+  EXPECT_EQ(ReadWithin(file, 24 * kMiB, &expected, {.Dither = true}), "read as expected");
 #endif
 }
 
@@ -161,7 +174,7 @@ TEST(HostilePng, ALargeTruecolourImageIsReadWithoutItsWholePicture) {
 TEST(HostilePng, InterlacedImagesOfEverySmallShapeComeOutAsLibpngReadsThem) {
   TTempDir folder;
   const std::string file = folder.File("interlaced.png");
-  TNearestColour nearest(png_test::PaletteColours());
+  TColourMatcher matcher(png_test::PaletteColours());
   const std::pair<int, int> shapes[] = {{1, 1}, {1, 9}, {9, 1}, {2, 2}, {3, 5},
                                         {5, 3}, {4, 4}, {8, 8}, {13, 6}};
   for (const auto& [width, height] : shapes) {
@@ -181,9 +194,9 @@ TEST(HostilePng, InterlacedImagesOfEverySmallShapeComeOutAsLibpngReadsThem) {
       for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
           const uint8_t* p = &reference.Rows[y][static_cast<std::size_t>(x * samples)];
-          expected[x][y] = samples == 1 ? p[0] : nearest.IndexOf(p[0], p[1], p[2], p[3]);
+          expected[x][y] = samples == 1 ? p[0] : matcher.IndexOf(p[0], p[1], p[2], p[3]);
         }
-      EXPECT_EQ(ReadPngAsFrame(file, &nearest), expected);
+      EXPECT_EQ(ReadPngAsFrame(file, &matcher), expected);
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "palette/Dithering.h"
 #include "png/PngFrames.h"
 #include "png/PngImage.h"
 #include "tests/png/PngTestPalette.h"
@@ -35,14 +36,14 @@ TEST(PngFrames, EveryKindOfPngBecomesPaletteIndices) {
       {"RGBA",
        PNG_COLOR_TYPE_RGB_ALPHA,
        8,
-       {{0, 0, 0, 0, 252, 0, 0, 255, 255, 255, 255, 10, 128, 128, 128, 255}},
-       {0, 16, 4, 2}},
+       {{0, 0, 0, 0, 252, 0, 0, 255, 255, 255, 255, 128, 128, 128, 128, 127}},
+       {0, 16, 4, 0}},
       {"grey", PNG_COLOR_TYPE_GRAY, 8, {{0, 6, 255, 128}}, {1, 3, 4, 2}},
       {"grey with alpha",
        PNG_COLOR_TYPE_GRAY_ALPHA,
        8,
-       {{255, 0, 255, 255, 0, 255, 128, 1}},
-       {0, 4, 1, 2}},
+       {{255, 0, 255, 255, 0, 128, 128, 127}},
+       {0, 4, 1, 0}},
       {"16-bit RGB",  // 0x0404 and 0xFCFC scale to 4 and 252 exactly
        PNG_COLOR_TYPE_RGB,
        16,
@@ -89,6 +90,45 @@ TEST(PngFrames, InterlacedTruecolourImagesComeOutWhole) {
   ASSERT_TRUE(WritePng(file, 11, PNG_COLOR_TYPE_RGB_ALPHA, 8, samples, true));
   const T_SHP_Canvas frame = ReadOne(file, 11, 9);
   EXPECT_EQ(frame, CanvasWithBox(11, 9, 0, 0, expected)) << CanvasText(frame);
+}
+
+// The import's colour options reach the matcher: remap colours let a colour near the remap red
+// take it, and dithering gives a plain image what the ditherer makes of its rows, and an
+// interlaced image of the same pixels the same frame.
+TEST(PngFrames, ColourOptionsApplyToPlainAndInterlacedImages) {
+  TTempDir folder;
+  constexpr int kWidth = 13, kHeight = 9;
+  TRows rows(kHeight);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const auto v = static_cast<uint8_t>(20 * x + 3 * y);
+      const bool hole = (x + y) % 7 == 0;
+      rows[y].insert(rows[y].end(), {v, v, static_cast<uint8_t>(v / 2), uint8_t(hole ? 0 : 255)});
+    }
+  rows[4][0] = 250;  // a red next to the remap red
+  rows[4][1] = rows[4][2] = 0;
+  rows[4][3] = 255;
+  const std::string plain = folder.File("plain.png");
+  const std::string interlaced = folder.File("interlaced.png");
+  ASSERT_TRUE(WritePng(plain, kWidth, PNG_COLOR_TYPE_RGB_ALPHA, 8, rows));
+  ASSERT_TRUE(WritePng(interlaced, kWidth, PNG_COLOR_TYPE_RGB_ALPHA, 8, rows, true));
+
+  const TColourOptions options = {.Dither = true, .Remap = true};
+  TColourMatcher matcher(png_test::PaletteColours(), options);
+  TDitherer ditherer(matcher, kWidth);
+  TRows expected(kHeight, std::vector<uint8_t>(kWidth));
+  for (int y = 0; y < kHeight; ++y) ditherer.MapRow(rows[y].data(), expected[y].data());
+  EXPECT_EQ(expected[4][0], 16);
+
+  const std::vector<T_SHP_Canvas> frames =
+      ReadPngFrames({plain, interlaced}, kWidth, kHeight, png_test::PaletteColours(), options);
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_EQ(frames[0], CanvasWithBox(kWidth, kHeight, 0, 0, expected)) << CanvasText(frames[0]);
+  EXPECT_EQ(frames[1], frames[0]) << CanvasText(frames[1]);
+  const std::vector<T_SHP_Canvas> undithered =
+      ReadPngFrames({plain}, kWidth, kHeight, png_test::PaletteColours());
+  EXPECT_NE(undithered[0], frames[0]);
+  EXPECT_EQ(undithered[0][0][4], 40);
 }
 
 TEST(PngFrames, RefusesFilesThatCannotBeFramesOfTheSprite) {

@@ -128,6 +128,8 @@ TEST(ShpToolImport, RefusesImagesThatCannotBeFramesAndWritesNothing) {
        2,
        "Cannot open the palette bundle file " + Quoted(missing)},
       {{out, good, "--index", "1"}, 1, "--index chooses a palette of the --palette bundle"},
+      {{out, good, "--dither"}, 1, "--dither changes how colours become palette indices, and no "},
+      {{out, good, "--remap"}, 1, "--remap changes how colours become palette indices, and no "},
       {{out, large}, 2, "Cannot save " + Quoted(out) + ": File too large", 16 * 1024},
   };
   for (const TCase& c : cases) {
@@ -220,5 +222,45 @@ TEST(ShpToolImport, TakesTruecolourImagesThroughTheGivenPalette) {
     if (i < 2) {
       EXPECT_EQ(frame, editor[i]) << i;
     }
+  }
+}
+
+// --dither and --remap give the frames the editor's import gives with the same options.
+TEST(ShpToolImport, DitherAndRemapReachTheColourMatching) {
+  TTempDir folder;
+  const std::string bundleFile = folder.Write("game.pal", png_test::PaletteBytes());
+  TRows rows(6);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 8; ++x)
+      rows[y].insert(rows[y].end(),
+                     {static_cast<uint8_t>(30 * x), static_cast<uint8_t>(40 * y), 40, 255});
+  rows[0][0] = 250;  // a red next to the remap red
+  rows[0][1] = rows[0][2] = 0;
+  const std::string rgb = folder.File("rgb.png");
+  ASSERT_TRUE(WritePng(rgb, 8, PNG_COLOR_TYPE_RGB_ALPHA, 8, rows));
+
+  const std::pair<std::vector<std::string>, TColourOptions> cases[] = {
+      {{}, {}},
+      {{"--dither"}, {.Dither = true}},
+      {{"--remap"}, {.Remap = true}},
+      {{"--remap", "--dither"}, {.Dither = true, .Remap = true}},
+  };
+  std::vector<T_SHP_Canvas> frames;
+  for (const auto& [options, colourOptions] : cases) {
+    const std::string out = folder.File("out.shp");
+    std::vector<std::string> arguments = {"import", out, rgb, "--palette", bundleFile};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    const TToolResult result = RunTool(folder, arguments);
+    ASSERT_EQ(result.Status, 0) << result.Err;
+    TSHP_TS reader;
+    reader.LoadFromFile(out);
+    ASSERT_EQ(reader.ImageCount(), 1);
+    const T_SHP_Canvas frame = reader.IsValid(0) ? reader.Image(0) : T_SHP_Canvas(8, 6);
+    const T_SHP_Canvas editor =
+        ReadPngFrames({rgb}, 8, 6, png_test::PaletteColours(), colourOptions)[0];
+    EXPECT_EQ(frame, editor) << CanvasText(frame) << "\n" << CanvasText(editor);
+    EXPECT_EQ(frame[0][0], colourOptions.Remap ? 16 : 40);
+    for (const T_SHP_Canvas& other : frames) EXPECT_NE(frame, other) << "each option counts";
+    frames.push_back(frame);
   }
 }
