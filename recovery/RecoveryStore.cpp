@@ -57,23 +57,6 @@ std::string NewKey() {
   return key.str();
 }
 
-// The whole of a small file, or nothing when it cannot be read, is not the user's own or is
-// larger than limit.
-std::optional<std::string> ReadSmallFile(const TPrivateFolder& folder, const std::string& name,
-                                         std::size_t limit) {
-  const TFileDescriptor file = folder.OpenOwnFile(name);
-  if (!file.IsOpen()) return std::nullopt;
-  std::string text;
-  char buffer[4096];
-  while (true) {
-    const ssize_t got = read(file.Get(), buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got == 0) return text;
-    if (got < 0 || text.size() + static_cast<std::size_t>(got) > limit) return std::nullopt;
-    text.append(buffer, static_cast<std::size_t>(got));
-  }
-}
-
 int64_t ModifiedMs(const TPrivateFolder& folder, const std::string& name) {
   struct stat info;
   if (fstatat(folder.Fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return 0;
@@ -345,7 +328,7 @@ bool TLeftCopy::Check() {
       (S_ISLNK(infoStatus.st_mode) || infoStatus.st_uid != geteuid()))
     return false;
 
-  const std::optional<std::string> text = ReadSmallFile(*folder_, key_ + kInfo, kMaxInfoBytes);
+  const std::optional<std::string> text = folder_->ReadSmallFile(key_ + kInfo, kMaxInfoBytes);
   std::optional<TRecoveryInfo> info;
   if (text) info = ParseRecoveryInfo(*text);
   sortTime_ = std::max(ModifiedMs(*folder_, key_ + kInfo), ModifiedMs(*folder_, key_ + kSprite));

@@ -38,20 +38,6 @@ std::string NewId() {
   return id.str();
 }
 
-int WriteAll(int fd, const uint8_t* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = write(fd, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (written == 0) return EIO;
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return 0;
-}
-
 // Writes the backup beside the target under a hidden name: 0 and its path, or the system's
 // reason with nothing left behind.
 int WriteBeside(const fs::path& target, const std::vector<uint8_t>& bytes, std::string& path) {
@@ -65,7 +51,7 @@ int WriteBeside(const fs::path& target, const std::vector<uint8_t>& bytes, std::
     if (!file.IsOpen() && errno != EEXIST) break;
   }
   if (!file.IsOpen()) return errno;
-  int error = WriteAll(file.Get(), bytes.data(), bytes.size());
+  int error = WriteAllBytes(file.Get(), bytes.data(), bytes.size());
   if (error == 0 && fsync(file.Get()) != 0) error = errno;
   if (file.Close() != 0 && error == 0) error = errno;
   if (error != 0) {
@@ -88,20 +74,6 @@ std::optional<TLeftBackup> ParseNote(const std::string& text) {
                    text.substr(fileEnd + 1, backupEnd - fileEnd - 1)};
   if (left.File.empty() || left.Backup.empty()) return std::nullopt;
   return left;
-}
-
-std::optional<std::string> ReadNote(const TPrivateFolder& folder, const std::string& name) {
-  const TFileDescriptor file = folder.OpenOwnFile(name);
-  if (!file.IsOpen()) return std::nullopt;
-  std::string text;
-  char buffer[4096];
-  while (true) {
-    const ssize_t got = read(file.Get(), buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got == 0) return text;
-    if (got < 0 || text.size() + static_cast<std::size_t>(got) > kMaxNoteBytes) return std::nullopt;
-    text.append(buffer, static_cast<std::size_t>(got));
-  }
 }
 
 }  // namespace
@@ -164,7 +136,7 @@ std::vector<TLeftBackup> LeftBackups(const std::string& path) {
   std::sort(names.begin(), names.end());
   for (const std::string& name : names) {
     if (!name.ends_with(kNote) || name.starts_with(".")) continue;
-    const std::optional<std::string> text = ReadNote(folder, name);
+    const std::optional<std::string> text = folder.ReadSmallFile(name, kMaxNoteBytes);
     if (!text) continue;
     const std::optional<TLeftBackup> backup = ParseNote(*text);
     if (!backup) continue;

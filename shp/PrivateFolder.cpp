@@ -26,20 +26,6 @@ namespace {
 
 std::string Reason(int error) { return std::system_category().message(error); }
 
-int WriteAll(int fd, const uint8_t* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = write(fd, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (written == 0) return EIO;
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return 0;
-}
-
 std::string HiddenName(const std::string& name) {
   std::random_device random;
   std::ostringstream hidden;
@@ -144,7 +130,7 @@ void TPrivateFolder::WriteFile(const std::string& name, const uint8_t* data,
     if (!file.IsOpen() && errno != EEXIST) break;
   }
   if (!file.IsOpen()) Fail("write", PathOf(name), Reason(errno));
-  int error = WriteAll(file.Get(), data, size);
+  int error = WriteAllBytes(file.Get(), data, size);
   if (error == 0 && fsync(file.Get()) != 0) error = errno;
   if (file.Close() != 0 && error == 0) error = errno;
   if (error == 0 && renameat(fd_.Get(), hidden.c_str(), fd_.Get(), name.c_str()) != 0)
@@ -189,4 +175,33 @@ bool TPrivateFolder::Rename(const std::string& from, const std::string& to) cons
 void TPrivateFolder::Flush() const {
   // Some file systems cannot flush a folder; what was written is complete either way.
   fsync(fd_.Get());
+}
+
+int WriteAllBytes(int fd, const uint8_t* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = write(fd, data, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (written == 0) return EIO;
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return 0;
+}
+
+std::optional<std::string> TPrivateFolder::ReadSmallFile(const std::string& name,
+                                                         std::size_t limit) const {
+  const TFileDescriptor file = OpenOwnFile(name);
+  if (!file.IsOpen()) return std::nullopt;
+  std::string text;
+  char buffer[4096];
+  while (true) {
+    const ssize_t got = read(file.Get(), buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got == 0) return text;
+    if (got < 0 || text.size() + static_cast<std::size_t>(got) > limit) return std::nullopt;
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
 }

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,9 @@ class TPrivateFolder {
   // before, if any, is then as it was.
   void WriteFile(const std::string& name, const uint8_t* data, std::size_t size) const;
   void WriteFile(const std::string& name, const std::string& text) const;
+  // The whole of a small file of the user's own, or nothing when it cannot be read, is not the
+  // user's own regular file or is larger than limit.
+  std::optional<std::string> ReadSmallFile(const std::string& name, std::size_t limit) const;
   // The names in the folder (without "." and "..").
   std::vector<std::string> Names() const;
   // Removes a name; false, errno set, when that failed (errno ENOENT: it was not there).
@@ -70,6 +74,9 @@ class TPrivateFolder {
   dev_t device_ = 0;
   ino_t inode_ = 0;
 };
+
+// Writes every byte to fd, carrying on after interruptions: 0, or the system's error number.
+int WriteAllBytes(int fd, const uint8_t* data, std::size_t size);
 
 // Why a folder's status makes it unfit to hold private files: empty when it is a folder of this
 // user's that nobody else may use; otherwise the reason, in words for a message.
