@@ -20,11 +20,9 @@ const char* const kUsage =
     "  info FILE [--json]                                 describe the file and its images\n"
     "  export FILE OUTDIR [--palette BUNDLE [--index N]]  write each frame as an indexed PNG\n"
     "  import OUTFILE PNG... [--palette BUNDLE [--dither] [--remap]] [--compress]  make a sprite "
-    "of PNGs
-    "
+    "of PNGs\n"
     "  convert IN OUT [--compress | --raw] [--allow-blank]  write a sprite again, raw or "
-    "compressed
-    "
+    "compressed\n"
     "\n"
     "Run 'shp-tool COMMAND --help' for the details of a command.\n"
     "Exit status: 0 success, 1 usage error, 2 an input could not be read or an output written.\n";
