@@ -5,11 +5,12 @@
 find_package(Threads REQUIRED)
 find_package(PNG REQUIRED)
 
-# shp_core_library(NAME FOLDER [DEPENDS libraries...]): every .cpp of FOLDER, includes from the
-# project's root (the one include root), linking the listed libraries.
+# shp_core_library(NAME FOLDER [DEPENDS libraries...]): every .cpp of FOLDER and of its
+# subfolders, includes from the project's root (the one include root), linking the listed
+# libraries.
 function(shp_core_library name folder)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${SHP_ROOT}/${folder}/*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${SHP_ROOT}/${folder}/*.cpp)
   if(sources)
     add_library(${name} STATIC ${sources})
     set(scope PUBLIC)
@@ -23,11 +24,12 @@ function(shp_core_library name folder)
   endif()
 endfunction()
 
-# base/: what every layer shares (palette indices, the canvas, one rectangle type, errors, files).
+# base/: what every layer shares (palette indices, one rectangle type, quoting, files, numbers).
 shp_core_library(shp_base base)
 # shp/: the SHP (TS) layout, the reader, the writer and the safe replace.
 shp_core_library(shp_format shp DEPENDS shp_base Threads::Threads)
-# document/: the load/save path of a sprite and its editing rules.
+# document/: the load/save path of a sprite, its editing rules, the edit history, and the tools
+# (document/tools/) and Sprite-menu commands (document/commands/) that change it.
 shp_core_library(sprite_document document DEPENDS shp_format)
 # palette/: colour tables, bundles, the INI configuration, the palette grid.
 shp_core_library(shp_palette palette DEPENDS shp_format)
