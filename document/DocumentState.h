@@ -28,4 +28,5 @@ struct TSpriteDocument {
   int32_t CurrentFrame = 0;
 
   TDocumentState State() { return {Frames, FrameWidth, FrameHeight, CurrentFrame}; }
+  int32_t FrameCount() const { return static_cast<int32_t>(Frames.size()); }
 };

@@ -142,8 +142,9 @@ void TFrameListRecord::ExchangeWhole(TDocumentState& document) {
   for (auto& canvas : held_) pool.emplace_back(canvas.get(), &canvas);
   std::sort(pool.begin(), pool.end());
   const auto find = [&pool](T_SHP_Canvas* canvas) {
-    const auto at = std::lower_bound(pool.begin(), pool.end(), canvas,
-                                     [](const auto& entry, T_SHP_Canvas* c) { return entry.first < c; });
+    const auto at =
+        std::lower_bound(pool.begin(), pool.end(), canvas,
+                         [](const auto& entry, T_SHP_Canvas* c) { return entry.first < c; });
     return at != pool.end() && at->first == canvas ? at->second : nullptr;
   };
   for (T_SHP_Canvas* canvas : otherOrder_)

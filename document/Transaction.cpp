@@ -28,8 +28,7 @@ TTransaction::~TTransaction() {
 
 void TTransaction::SetPixel(int32_t x, int32_t y, TPaletteIndex colour) {
   T_SHP_Canvas* canvas = document_.Current();
-  if (canvas == nullptr || x < 0 || y < 0 || x >= canvas->Width() || y >= canvas->Height())
-    return;
+  if (canvas == nullptr || x < 0 || y < 0 || x >= canvas->Width() || y >= canvas->Height()) return;
   TPaletteIndex& pixel = (*canvas)[x][y];
   if (pixel == colour) return;
   history_.Append(TUndoEntry{x, y, document_.CurrentFrame, pixel, 0});
@@ -38,8 +37,7 @@ void TTransaction::SetPixel(int32_t x, int32_t y, TPaletteIndex colour) {
 
 void TTransaction::Fill(int32_t x, int32_t y, TPaletteIndex colour) {
   T_SHP_Canvas* canvas = document_.Current();
-  if (canvas == nullptr || x < 0 || y < 0 || x >= canvas->Width() || y >= canvas->Height())
-    return;
+  if (canvas == nullptr || x < 0 || y < 0 || x >= canvas->Width() || y >= canvas->Height()) return;
   const TPaletteIndex target = (*canvas)[x][y];
   if (target == colour) return;
   // The walk writes whole column runs at once, and the fill is journalled as one record of what

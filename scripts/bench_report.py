@@ -51,6 +51,13 @@ CASES = [
      "BM_LoadFramesCold/100/real_time", None),
 ]
 
+# Undo of deleting a frame of the 500-frame document, in the edit history, against a memcpy of
+# that frame's bytes.
+CASES += [
+    ("undo of deleting a frame: 500 frames", "BM_UndoDeleteFrame/manual_time",
+     "BM_MemcpyFrame/real_time", 4.0),
+]
+
 # The recovery copy: one whole copy of the 500-frame document, from the change to the file on disk,
 # against a Save As of the same document.
 CASES += [

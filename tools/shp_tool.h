@@ -28,11 +28,13 @@ int RunInfo(const TArguments& arguments, std::ostream& out);
 int RunExport(const TArguments& arguments, std::ostream& out);
 int RunImport(const TArguments& arguments, std::ostream& out);
 int RunConvert(const TArguments& arguments, std::ostream& out);
+int RunEdit(const TArguments& arguments, std::ostream& out);
 
 extern const char* const kInfoHelp;
 extern const char* const kExportHelp;
 extern const char* const kImportHelp;
 extern const char* const kConvertHelp;
+extern const char* const kEditHelp;
 
 // True when --help is among the arguments, before any "--".
 bool AsksForHelp(const TArguments& arguments);

@@ -1,26 +1,14 @@
-// The drawing tools: brush, flood fill and colour picker acting on the current frame, and the
-// pointer and control handlers that drive them.
+// The drawing tools: the pointer and control handlers that drive the tools of the tool table
+// (document/tools/) on the current frame, and ShowStep, which shows every step they make.
 #include <QSpinBox>
-#include <algorithm>
-#include <limits>
 #include <utility>
 
 #include "app/Controls.h"
 #include "app/RectConversion.h"
 #include "app/window/EditorFormUnit.h"
-#include "document/BrushStamp.h"
-#include "document/FloodFill.h"
+#include "document/tools/BrushTool.h"
+#include "document/tools/FillTool.h"
 #include "view/FrameRender.h"
-
-namespace {
-
-// Keeps a computed stamp position inside int; PutPixel clamps it into the frame after that.
-int ToInt(int64_t v) {
-  return static_cast<int>(
-      std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-}  // namespace
 
 bool TSHPEditor::CanEditPixels() const {
   return FrameCount > 0 && FrameWidth > 0 && FrameHeight > 0;
@@ -57,69 +45,47 @@ void TSHPEditor::FlushDirtyCells() {
                   cells.height() * Zoom);
 }
 
-void TSHPEditor::PutPixel(int x, int y, TPaletteIndex colour) {
-  // An empty frame has no edge pixel to clamp onto.
-  if (!CanEditPixels()) return;
-  x = std::max(std::min(x, FrameWidth - 1), 0);
-  y = std::max(std::min(y, FrameHeight - 1), 0);
-  RecordUndo(x, y, colour);
-  uint8_t& pixel = (*ActiveCanvas)[x][y];
-  if (pixel == colour) return;
-  pixel = colour;
-  DrawCell(x, y);
+void TSHPEditor::ShowStep(const TStepSummary& step) {
+  if (step.IsEmpty()) return;
   Modified = true;
-  NoteDocumentChanged(CurrentFrame);
+  if (step.FrameListChanged) {
+    // The frames themselves changed: the recovery copy takes them all again.
+    NoteDocumentChanged();
+    ShowChangedFrames();
+    return;
+  }
+  for (int32_t frame : step.Frames) NoteDocumentChanged(frame);
+  DrawCells(ToQRect(step.Box));
+}
+
+TToolContext TSHPEditor::ToolContext() {
+  TToolContext context{
+      History, DocumentState(), BrushSize, DrawColour, MouseButton == Qt::LeftButton, {}, {}};
+  context.StepDone = [this](const TStepSummary& step) { ShowStep(step); };
+  context.PickColour = [this](bool left, TPaletteIndex colour) {
+    SetActiveColour(left, colour);
+    DrawColour = colour;
+  };
+  return context;
+}
+
+void TSHPEditor::PutPixel(int x, int y, TPaletteIndex colour) {
+  ShowStep(PutPixelStep(History, DocumentState(), x, y, colour));
 }
 
 void TSHPEditor::PaintBrush(int x, int y, TPaletteIndex colour) {
-  const TStampSpan columns = BrushStampSpan(x, BrushSize);
-  const TStampSpan rows = BrushStampSpan(y, BrushSize);
-  // Each pixel of the stamp is its own change, journalled on its own.
-  for (int64_t i = columns.First; i <= columns.Last; ++i)
-    for (int64_t j = rows.First; j <= rows.Last; ++j) PutPixel(ToInt(i), ToInt(j), colour);
+  TToolContext context = ToolContext();
+  PaintBrushStamp(context, x, y, BrushSize, colour);
 }
 
 void TSHPEditor::FloodFill(int x, int y, TPaletteIndex colour) {
-  if (!CanEditPixels()) return;
-  if (x < 0 || x >= FrameWidth || y < 0 || y >= FrameHeight) return;
-  const TPaletteIndex target = (*ActiveCanvas)[x][y];
-  if (target == colour) return;
-
-  // The batch is closed even if memory runs out, so later changes are not swallowed into this
-  // fill's group. A fill that fails changes nothing.
-  struct TBatch {
-    TSHPEditor& editor;
-    explicit TBatch(TSHPEditor& e) : editor(e) { editor.BeginUndoBatch(); }
-    ~TBatch() { editor.EndUndoBatch(); }
-  } batch(*this);
-  // The walk writes whole column runs at once, and the fill is journalled as one record of what
-  // it changed: a pixel at a time, a large frame cost a journal entry and a call per pixel.
-  TFilledRegion region = FillRegion(*ActiveCanvas, x, y, colour);
-  const QRect box = ToQRect(region.Box);
-  RecordFill(std::move(region), target, colour, x, y);
-  DrawCells(box);
-  Modified = true;
-  NoteDocumentChanged(CurrentFrame);
+  TToolContext context = ToolContext();
+  FillStep(context, x, y, colour);
 }
 
 void TSHPEditor::ApplyTool(int x, int y) {
-  switch (Tool) {
-    case TTool::Brush:
-      PaintBrush(x, y, DrawColour);
-      break;
-    case TTool::Fill:
-      FloodFill(x, y, DrawColour);
-      break;
-    case TTool::ColourPicker: {
-      // Outside the frame (a drag that left the view) the picker leaves the colours as they are.
-      if (!CanEditPixels()) return;
-      if (x < 0 || x >= FrameWidth || y < 0 || y >= FrameHeight) return;
-      const TPaletteIndex c = (*ActiveCanvas)[x][y];
-      SetActiveColour(MouseButton == Qt::LeftButton, c);
-      DrawColour = c;
-      break;
-    }
-  }
+  TToolContext context = ToolContext();
+  ToolBox.ToolFor(Tool).Move(context, x, y);
 }
 
 bool TSHPEditor::FramePosition(int viewX, int viewY, int& x, int& y) const {
@@ -136,7 +102,8 @@ void TSHPEditor::imgEditMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers,
   if (!FramePosition(x, y, fx, fy)) return;
   MouseButton = button;
   DrawColour = button == Qt::LeftButton ? LeftColour : RightColour;
-  ApplyTool(fx, fy);
+  TToolContext context = ToolContext();
+  ToolBox.ToolFor(Tool).Press(context, fx, fy);
   MouseDown = true;
 }
 
@@ -154,12 +121,19 @@ void TSHPEditor::imgEditMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x, i
     return;
   }
   // The release applies the tool whatever button it is and whether or not a stroke is going on.
-  ApplyTool(fx, fy);
+  TToolContext context = ToolContext();
+  ToolBox.ToolFor(Tool).Release(context, fx, fy);
   MouseDown = false;
 }
 
-void TSHPEditor::btnPaintClick() { Tool = TTool::Brush; }
-void TSHPEditor::btnColourPickerClick() { Tool = TTool::ColourPicker; }
-void TSHPEditor::btnFillClick() { Tool = TTool::Fill; }
+void TSHPEditor::btnPaintClick() { ChooseTool(TTool::Brush); }
+void TSHPEditor::btnColourPickerClick() { ChooseTool(TTool::ColourPicker); }
+void TSHPEditor::btnFillClick() { ChooseTool(TTool::Fill); }
+
+void TSHPEditor::ChooseTool(TTool tool) {
+  Tool = tool;
+  // The designed buttons keep their own up and down state; the menu follows the tool.
+  ToolBox.ShowChosen(Tool, false);
+}
 
 void TSHPEditor::spnBrushSizeChange() { BrushSize = spnBrushSize->value(); }

@@ -16,10 +16,11 @@ std::string DeleteQuestion(const TDocumentState& d) {
 }  // namespace
 
 const TSpriteCommand kDeleteFrameCommand = {
-    "DeleteFrame", "Dele&te frame", "Ctrl+Del", false,
-    [](const TCommandState& state) {
-      return CanDeleteFrame(state.Document.Frames, state.Document.CurrentFrame);
-    },
+    "DeleteFrame",
+    "Dele&te frame",
+    "Ctrl+Del",
+    false,
+    [](const TCommandState& state) { return state.Possible().Delete; },
     [](TTransaction& transaction, TCommandHost& host) {
       if (!host.Confirm(DeleteQuestion(transaction.Document()))) return;
       transaction.ChangeFrames([](TDocumentState& d, TFrameList& removed) {

@@ -3,7 +3,10 @@
 #include "document/commands/CommandTable.h"
 
 const TSpriteCommand kDuplicateFrameCommand = {
-    "DuplicateFrame", "&Duplicate frame", "Ctrl+D", false,
+    "DuplicateFrame",
+    "&Duplicate frame",
+    "Ctrl+D",
+    false,
     [](const TCommandState& state) { return state.Document.FrameCount() > 0; },
     [](TTransaction& transaction, TCommandHost&) {
       transaction.ChangeFrames([](TDocumentState& d, TFrameList&) {

@@ -5,7 +5,10 @@
 #include "shp/Errors.h"
 
 const TSpriteCommand kExportFramesCommand = {
-    "ExportFrames", "E&xport frames to PNG...", "Ctrl+E", false,
+    "ExportFrames",
+    "E&xport frames to PNG...",
+    "Ctrl+E",
+    false,
     [](const TCommandState& state) { return state.Document.FrameCount() > 0; },
     [](TTransaction& transaction, TCommandHost& host) {
       const TDocumentState& d = transaction.Document();

@@ -6,7 +6,10 @@
 #include "document/commands/CommandTable.h"
 
 const TSpriteCommand kImportFramesCommand = {
-    "ImportFrames", "&Import frames from PNG...", "Ctrl+I", true,
+    "ImportFrames",
+    "&Import frames from PNG...",
+    "Ctrl+I",
+    true,
     [](const TCommandState& state) { return state.HasDocument; },
     [](TTransaction& transaction, TCommandHost& host) {
       const TDocumentState& document = transaction.Document();

@@ -3,7 +3,10 @@
 #include "document/commands/CommandTable.h"
 
 const TSpriteCommand kInsertFrameCommand = {
-    "InsertFrame", "I&nsert frame", "Ctrl+Shift+N", false,
+    "InsertFrame",
+    "I&nsert frame",
+    "Ctrl+Shift+N",
+    false,
     [](const TCommandState& state) { return state.HasDocument; },
     [](TTransaction& transaction, TCommandHost&) {
       transaction.ChangeFrames([](TDocumentState& d, TFrameList&) {

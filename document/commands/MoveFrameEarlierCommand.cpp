@@ -3,10 +3,11 @@
 #include "document/commands/CommandTable.h"
 
 const TSpriteCommand kMoveFrameEarlierCommand = {
-    "MoveFrameEarlier", "Move frame &earlier", "Ctrl+Shift+PgUp", true,
-    [](const TCommandState& state) {
-      return CanMoveFrameEarlier(state.Document.Frames, state.Document.CurrentFrame);
-    },
+    "MoveFrameEarlier",
+    "Move frame &earlier",
+    "Ctrl+Shift+PgUp",
+    true,
+    [](const TCommandState& state) { return state.Possible().MoveEarlier; },
     [](TTransaction& transaction, TCommandHost&) {
       transaction.ChangeFrames([](TDocumentState& d, TFrameList&) {
         return MoveFrameEarlier(d.Frames, d.CurrentFrame);

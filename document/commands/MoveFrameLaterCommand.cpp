@@ -3,10 +3,11 @@
 #include "document/commands/CommandTable.h"
 
 const TSpriteCommand kMoveFrameLaterCommand = {
-    "MoveFrameLater", "Move frame &later", "Ctrl+Shift+PgDown", false,
-    [](const TCommandState& state) {
-      return CanMoveFrameLater(state.Document.Frames, state.Document.CurrentFrame);
-    },
+    "MoveFrameLater",
+    "Move frame &later",
+    "Ctrl+Shift+PgDown",
+    false,
+    [](const TCommandState& state) { return state.Possible().MoveLater; },
     [](TTransaction& transaction, TCommandHost&) {
       transaction.ChangeFrames(
           [](TDocumentState& d, TFrameList&) { return MoveFrameLater(d.Frames, d.CurrentFrame); });

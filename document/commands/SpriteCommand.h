@@ -4,20 +4,30 @@
 // edit history. The editor's menu and shp-tool run the same objects from the same table
 // (CommandTable.h); what a command needs from whoever runs it (a question answered, images to
 // import, a place to export to) it asks of a host.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "document/DocumentState.h"
 #include "document/EditHistory.h"
+#include "document/FrameOperations.h"
 #include "document/StepSummary.h"
 #include "document/Transaction.h"
 
 // What decides whether a command can act.
 struct TCommandState {
-  const TDocumentState& Document;
+  TDocumentState Document;
   // A document is open, perhaps one without frames, which can be given some.
   bool HasDocument = false;
+
+  // What can be done to the current frame; the shadow pairs are looked for once per state, however
+  // many commands ask.
+  const TFrameActions& Possible() const {
+    if (!possible_) possible_ = PossibleFrameActions(Document.Frames, Document.CurrentFrame);
+    return *possible_;
+  }
+  mutable std::optional<TFrameActions> possible_ = {};
 };
 
 class TCommandHost {

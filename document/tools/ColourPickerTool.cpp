@@ -17,6 +17,4 @@ class TColourPickerTool : public TPointTool {
 
 }  // namespace
 
-std::unique_ptr<TEditTool> MakeColourPickerTool() {
-  return std::make_unique<TColourPickerTool>();
-}
+std::unique_ptr<TEditTool> MakeColourPickerTool() { return std::make_unique<TColourPickerTool>(); }

@@ -1,6 +1,4 @@
 // The table of Sprite-menu commands, each run on documents without a window.
-#include "document/commands/CommandTable.h"
-
 #include <gtest/gtest.h>
 
 #include <new>
@@ -8,6 +6,7 @@
 #include <string>
 
 #include "document/FrameOperations.h"
+#include "document/commands/CommandTable.h"
 #include "shp/Errors.h"
 #include "tests/document/DocumentSnapshot.h"
 #include "tests/support/FrameLetters.h"
@@ -50,7 +49,7 @@ class TTestHost : public TCommandHost {
 };
 
 TStepSummary RunById(const char* id, TSpriteDocument& document, TEditHistory& history,
-                 TTestHost& host) {
+                     TTestHost& host) {
   const TSpriteCommand* command = FindCommand(id);
   if (command == nullptr) throw std::logic_error(std::string("no command ") + id);
   return RunCommand(*command, history, document.State(), true, host);
@@ -120,9 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TCommandCase{"ImportFrames", "ABC", 0, "XY", "AXYBC", 1},
                       TCommandCase{"ImportFrames", "ABab", 1, "X", "ABXab.", 2},
                       TCommandCase{"ImportFrames", "", 0, "XY", "XY", 0}),
-    [](const auto& info) {
-      return std::string(info.param.Id) + "_" + std::to_string(info.index);
-    });
+    [](const auto& info) { return std::string(info.param.Id) + "_" + std::to_string(info.index); });
 
 // The delete question names the frame, or the frame and its shadow; a "no" changes nothing.
 TEST(DeleteFrameCommand, AsksFirstAndANoChangesNothing) {
@@ -145,10 +142,10 @@ TEST(DeleteFrameCommand, AsksFirstAndANoChangesNothing) {
 // change nothing either.
 TEST(FrameCommand, ThoseThatCannotActOrChangeNothingMakeNoStep) {
   const std::tuple<const char*, const char*, int32_t, bool> cases[] = {
-      {"DeleteFrame", "A", 0, false},     {"DeleteFrame", "Aa", 1, false},
+      {"DeleteFrame", "A", 0, false},       {"DeleteFrame", "Aa", 1, false},
       {"MoveFrameEarlier", "AB", 0, false}, {"MoveFrameLater", "ABab", 3, false},
-      {"DuplicateFrame", "", 0, false},   {"ExportFrames", "", 0, false},
-      {"ImportFrames", "AB", 0, true},    {"ExportFrames", "AB", 1, true},
+      {"DuplicateFrame", "", 0, false},     {"ExportFrames", "", 0, false},
+      {"ImportFrames", "AB", 0, true},      {"ExportFrames", "AB", 1, true},
   };
   for (const auto& [id, letters, current, enabled] : cases) {
     SCOPED_TRACE(std::string(id) + " on " + letters);

@@ -1,6 +1,4 @@
 // The edit history and its transactions, on documents without a window.
-#include "document/EditHistory.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "document/EditHistory.h"
 #include "document/Transaction.h"
 #include "tests/document/DocumentSnapshot.h"
 #include "tests/support/FrameLetters.h"
@@ -76,63 +75,62 @@ TEST_P(FrameListChange, UndoAndRedoExchangeTheSameCanvases) {
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, FrameListChange,
-    ::testing::Values(
-        TFrameChangeCase{"InsertTwo", "ABC", 1,
-                         [](TDocumentState& d, TFrameList&) {
-                           d.Frames.insert(d.Frames.begin() + 1, Letter('X'));
-                           d.Frames.insert(d.Frames.begin() + 3, Letter('Y'));
-                           return 1;
-                         },
-                         "AXBYC"},
-        TFrameChangeCase{"RemoveFirstAndLast", "ABCD", 3,
-                         [](TDocumentState& d, TFrameList& removed) {
-                           TakeOut(d.Frames, removed, 3);
-                           TakeOut(d.Frames, removed, 0);
-                           return 1;
-                         },
-                         "BC"},
-        TFrameChangeCase{"Replace", "ABC", 0,
-                         [](TDocumentState& d, TFrameList& removed) {
-                           removed.push_back(std::move(d.Frames[1]));
-                           d.Frames[1] = Letter('Z');
-                           return 1;
-                         },
-                         "AZC"},
-        TFrameChangeCase{"Swap", "ABCD", 0,
-                         [](TDocumentState& d, TFrameList&) {
-                           std::swap(d.Frames[0], d.Frames[2]);
-                           return 2;
-                         },
-                         "CBAD"},
-        TFrameChangeCase{"ReverseAndRemove", "ABCD", 2,
-                         [](TDocumentState& d, TFrameList& removed) {
-                           TakeOut(d.Frames, removed, 1);
-                           std::reverse(d.Frames.begin(), d.Frames.end());
-                           d.Frames.push_back(Letter('X'));
-                           return 0;
-                         },
-                         "DCAX"},
-        // A new frame size: every canvas replaced by one of the new size.
-        TFrameChangeCase{"Resize", "AB", 1,
-                         [](TDocumentState& d, TFrameList& removed) {
-                           for (auto& frame : d.Frames) {
-                             const char letter = static_cast<char>((*frame)[0][0]);
-                             removed.push_back(std::move(frame));
-                             frame = Letter(letter, 2);
-                           }
-                           d.FrameWidth = 2;
-                           return 0;
-                         },
-                         "??"},
-        TFrameChangeCase{"CurrentFrameAlone", "ABC", 0,
-                         [](TDocumentState&, TFrameList&) { return 2; }, "ABC"},
-        TFrameChangeCase{"EmptyTheList", "AB", 1,
-                         [](TDocumentState& d, TFrameList& removed) {
-                           TakeOut(d.Frames, removed, 1);
-                           TakeOut(d.Frames, removed, 0);
-                           return 0;
-                         },
-                         ""}),
+    ::testing::Values(TFrameChangeCase{"InsertTwo", "ABC", 1,
+                                       [](TDocumentState& d, TFrameList&) {
+                                         d.Frames.insert(d.Frames.begin() + 1, Letter('X'));
+                                         d.Frames.insert(d.Frames.begin() + 3, Letter('Y'));
+                                         return 1;
+                                       },
+                                       "AXBYC"},
+                      TFrameChangeCase{"RemoveFirstAndLast", "ABCD", 3,
+                                       [](TDocumentState& d, TFrameList& removed) {
+                                         TakeOut(d.Frames, removed, 3);
+                                         TakeOut(d.Frames, removed, 0);
+                                         return 1;
+                                       },
+                                       "BC"},
+                      TFrameChangeCase{"Replace", "ABC", 0,
+                                       [](TDocumentState& d, TFrameList& removed) {
+                                         removed.push_back(std::move(d.Frames[1]));
+                                         d.Frames[1] = Letter('Z');
+                                         return 1;
+                                       },
+                                       "AZC"},
+                      TFrameChangeCase{"Swap", "ABCD", 0,
+                                       [](TDocumentState& d, TFrameList&) {
+                                         std::swap(d.Frames[0], d.Frames[2]);
+                                         return 2;
+                                       },
+                                       "CBAD"},
+                      TFrameChangeCase{"ReverseAndRemove", "ABCD", 2,
+                                       [](TDocumentState& d, TFrameList& removed) {
+                                         TakeOut(d.Frames, removed, 1);
+                                         std::reverse(d.Frames.begin(), d.Frames.end());
+                                         d.Frames.push_back(Letter('X'));
+                                         return 0;
+                                       },
+                                       "DCAX"},
+                      // A new frame size: every canvas replaced by one of the new size.
+                      TFrameChangeCase{"Resize", "AB", 1,
+                                       [](TDocumentState& d, TFrameList& removed) {
+                                         for (auto& frame : d.Frames) {
+                                           const char letter = static_cast<char>((*frame)[0][0]);
+                                           removed.push_back(std::move(frame));
+                                           frame = Letter(letter, 2);
+                                         }
+                                         d.FrameWidth = 2;
+                                         return 0;
+                                       },
+                                       "??"},
+                      TFrameChangeCase{"CurrentFrameAlone", "ABC", 0,
+                                       [](TDocumentState&, TFrameList&) { return 2; }, "ABC"},
+                      TFrameChangeCase{"EmptyTheList", "AB", 1,
+                                       [](TDocumentState& d, TFrameList& removed) {
+                                         TakeOut(d.Frames, removed, 1);
+                                         TakeOut(d.Frames, removed, 0);
+                                         return 0;
+                                       },
+                                       ""}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // What a transaction can do, all at once: pixels, a fill, and frame-list changes before and after

@@ -1,6 +1,4 @@
 // The table of drawing tools and every tool's strokes, on documents without a window.
-#include "document/tools/ToolTable.h"
-
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -8,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "document/tools/ToolTable.h"
 #include "tests/document/DocumentSnapshot.h"
 
 namespace {
@@ -46,8 +45,8 @@ struct TStrokeCase {
   const char* Name;
   TTool Tool;
   int32_t BrushSize;
-  std::vector<TPoint> Points;  // the press, the moves, the release
-  int Steps;                   // steps the stroke makes
+  std::vector<TPoint> Points;   // the press, the moves, the release
+  int Steps;                    // steps the stroke makes
   std::vector<TPoint> Changed;  // pixels that hold the colour afterwards
 };
 
@@ -72,7 +71,11 @@ TEST_P(ToolStroke, MakesItsStepsAndUndoAndRedoThemExactly) {
   TSpriteDocument document = WalledFrame();
   TEditHistory history;
   int reported = 0;
-  TToolContext context{history, document.State(), c.BrushSize, 16, true,
+  TToolContext context{history,
+                       document.State(),
+                       c.BrushSize,
+                       16,
+                       true,
                        [&reported](const TStepSummary& step) {
                          EXPECT_FALSE(step.IsEmpty());
                          ++reported;
@@ -124,10 +127,10 @@ TEST(ColourPicker, PicksTheIndexUnderThePointer) {
   TSpriteDocument document = WalledFrame();
   TEditHistory history;
   std::vector<std::pair<bool, int>> picked;
-  TToolContext context{history, document.State(), 1, 0, false, {},
-                       [&picked](bool left, TPaletteIndex colour) {
-                         picked.emplace_back(left, colour);
-                       }};
+  TToolContext context{
+      history, document.State(), 1, 0, false, {}, [&picked](bool left, TPaletteIndex colour) {
+        picked.emplace_back(left, colour);
+      }};
   auto picker = ToolInfo(TTool::ColourPicker).Make();
   picker->Press(context, 4, 2);
   picker->Move(context, 9, 2);
