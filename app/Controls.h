@@ -39,6 +39,7 @@ class TPanel : public QFrame {
 
   void SetColour(TColor colour);
   TColor Colour() const { return colour_; }
+  bool HasColour() const { return hasColour_; }  // false until the first SetColour
 
   void SetHint(const QString& hint);
   void SetShowHint(bool show);

@@ -229,15 +229,15 @@ int32_t InsertFramesAfter(TFrameList& frames, int32_t current, std::vector<T_SHP
     InsertAtPlaces(frames, std::move(added));
     return current + 1;
   }
-  // Each image becomes a pair with a blank partner, on the side of the current frame.
+  // Each image becomes the colour frame of a pair of its own, after the current pair's colour
+  // frame, with a blank shadow. An image put on the shadow side would make the second half hold
+  // colours, and the sprite would no longer be paired.
   const int32_t half = place.Half + count;
   for (int32_t i = 0; i < count; ++i) {
     const int32_t index = place.Index + 1 + i;
-    added.emplace_back(OnSide(place, half, index),
-                       std::make_unique<T_SHP_Canvas>(std::move(images[i])));
-    const TPlace otherSide{true, half, index, !place.Shadow};
-    added.emplace_back(OnSide(otherSide, half, index), Blank(width, height));
+    added.emplace_back(index, std::make_unique<T_SHP_Canvas>(std::move(images[i])));
+    added.emplace_back(half + index, Blank(width, height));
   }
   InsertAtPlaces(frames, std::move(added));
-  return OnSide(place, half, place.Index + 1);
+  return place.Index + 1;
 }

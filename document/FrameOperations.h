@@ -66,8 +66,9 @@ int32_t MoveFrameEarlier(TFrameList& frames, int32_t current);
 int32_t MoveFrameLater(TFrameList& frames, int32_t current);
 
 // Puts the images right after the current frame, in their order (at the start of a list without
-// frames). In a paired list each image gets a blank partner on the other side, so it lands on the
-// current frame's side as a pair of its own. The answer is the first image's frame. Every image
+// frames). In a paired list each image becomes a colour frame with a blank shadow, after the
+// colour frame of the current pair (also when the current frame is its shadow), so the list stays
+// paired. The answer is the first image's frame. Every image
 // must be width x height, the size of the list's frames; the images are taken over.
 int32_t InsertFramesAfter(TFrameList& frames, int32_t current, std::vector<T_SHP_Canvas> images,
                           int width, int height);

@@ -129,6 +129,11 @@ std::vector<std::pair<std::string, TBytes>> PaletteFiles() {
       {"eight-bit.pal", eightBit},
       {"jasc.pal", Text("JASC-PAL\r\n0100\r\n3\r\n0 0 0\r\n255 128 7\r\n1 2 3 255\r\n")},
       {"jasc-short.pal", Text("JASC-PAL\n0100\n4\n1 2 3\n")},
+      // Line ends of the classic Mac OS, and all three kinds in one file.
+      {"jasc-cr.pal", Text("JASC-PAL\r0100\r3\r0 0 0\r255 128 7\r1 2 3 255\r")},
+      {"jasc-mixed.pal", Text("JASC-PAL\r0100\r\n3\n0 0 0\r255 128 7\r\n1 2 3\n")},
+      {"gimp-cr.gpl", Text("GIMP Palette\rName: Dusk\r# comment\r\r  0   0   0\tBlack\r"
+                           "255 255 255 White")},
       {"gimp.gpl", Text("\xEF\xBB\xBFGIMP Palette\nName: Dusk\nColumns: 16\n# comment\n"
                         "  0   0   0\tBlack\n255 255 255 White\n")},
       {"gimp-empty.gpl", Text("GIMP Palette\n# nothing\n")},

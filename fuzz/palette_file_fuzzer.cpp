@@ -1,7 +1,8 @@
 // Palette files a user opens from the Palette menu, on arbitrary bytes. A file is either refused
 // with a format error or gives at least one palette whose greys follow its colours. A raw file
 // gives one palette per 768 bytes, each colour its stored 6-bit values times four; a text palette
-// gives the same colours when it is written out again as JASC-PAL and read back.
+// gives the same colours when it is written out again as JASC-PAL and read back, and when its
+// line ends (CR LF, CR or LF) are all made CR or all LF.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -58,6 +59,35 @@ std::vector<uint8_t> AsJasc(const TColourTables& tables) {
   return {text.begin(), text.end()};
 }
 
+// The bytes with every line end (CR LF, CR or LF) made `end`.
+std::vector<uint8_t> WithLineEnds(std::span<const uint8_t> bytes, uint8_t end) {
+  std::vector<uint8_t> out;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '\r' && bytes[i] != '\n') {
+      out.push_back(bytes[i]);
+      continue;
+    }
+    out.push_back(end);
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+  }
+  return out;
+}
+
+// A text palette reads the same whatever its line ends: written with CR alone (the classic Mac
+// OS) or LF alone, it gives the same colours.
+void CheckLineEnds(std::span<const uint8_t> bytes, const TPaletteFile& file) {
+  for (const uint8_t end : {uint8_t{'\r'}, uint8_t{'\n'}}) {
+    const std::string which = end == '\r' ? "CR" : "LF";
+    TPaletteFile again;
+    FUZZ_CHECK(kTarget, Parse(WithLineEnds(bytes, end), again),
+               "with its line ends made " + which + " the palette is refused");
+    FUZZ_CHECK(kTarget,
+               again.Kind == file.Kind && again.Palettes.size() == 1 &&
+                   again.Palettes[0].Tables.Colours == file.Palettes[0].Tables.Colours,
+               "with its line ends made " + which + " the palette reads differently");
+  }
+}
+
 void CheckTextRoundTrip(const TPaletteFile& file) {
   FUZZ_CHECK(kTarget, file.Palettes.size() == 1, "a text palette file gave more than one palette");
   TPaletteFile again;
@@ -76,7 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   for (std::size_t p = 0; p < file.Palettes.size(); ++p) CheckGreys(file.Palettes[p].Tables, p);
   if (file.Kind == TPaletteFileKind::Raw)
     CheckRaw(bytes, file);
-  else
+  else {
     CheckTextRoundTrip(file);
+    CheckLineEnds(bytes, file);
+  }
   return 0;
 }

@@ -3,7 +3,8 @@
 // frames. The saved file must also have the layout the writer promises: each frame
 // cropped to its content, raw, data back to back, and saving the re-read document gives the same
 // bytes again. The compressed writer (shp-tool --compress) must give a file no longer than the
-// raw one that loads back to the same frames.
+// raw one, each frame cropped as the raw save crops it and run-length only where that is shorter,
+// that loads back to the same frames and compresses again to the same bytes.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -81,6 +82,33 @@ void CheckLayout(const TSprite& document, const std::vector<uint8_t>& bytes) {
   }
   FUZZ_CHECK(kTarget, static_cast<int64_t>(bytes.size()) == next, "file length");
 }
+// The compressed file: every frame cropped to its content box as the raw save crops it, its data
+// back to back, raw data exactly the box's bytes and run-length data only where it is shorter.
+void CheckCompressedLayout(const TSprite& document, const std::vector<uint8_t>& bytes) {
+  const std::size_t n = document.Frames.size();
+  FUZZ_CHECK(kTarget, bytes.size() >= kShpHeaderSize + kShpImageHeaderSize * n,
+             "compressed file too short");
+  int64_t next = static_cast<int64_t>(kShpHeaderSize + kShpImageHeaderSize * n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const uint8_t* h = bytes.data() + kShpHeaderSize + kShpImageHeaderSize * i;
+    const TRect box = PlainBounds(*document.Frames[i]);
+    const std::string frame = "compressed frame " + std::to_string(i) + ": ";
+    FUZZ_CHECK(kTarget,
+               ReadInt16(h) == box.Left && ReadInt16(h + 2) == box.Top &&
+                   ReadInt16(h + 4) == box.Width() && ReadInt16(h + 6) == box.Height(),
+               frame + "the saved box is not the content box");
+    FUZZ_CHECK(kTarget, ReadInt32(h + 20) == next, frame + "data not back to back");
+    const int64_t boxBytes = static_cast<int64_t>(box.Width()) * box.Height();
+    const int64_t end =
+        i + 1 < n ? ReadInt32(h + kShpImageHeaderSize + 20) : static_cast<int64_t>(bytes.size());
+    if (ReadUInt16(h + 8) == kShpCompressionRunLength)
+      FUZZ_CHECK(kTarget, end - next < boxBytes, frame + "run-length data not shorter than raw");
+    else
+      FUZZ_CHECK(kTarget, end - next == boxBytes, frame + "raw data not the box's bytes");
+    next = end;
+  }
+}
+
 // The document `after` a round trip (`how`) holds what `before` held.
 void CheckSameFrames(const TSprite& before, const TSprite& after, const std::string& how) {
   FUZZ_CHECK(kTarget, after.Width == before.Width && after.Height == before.Height,
@@ -111,8 +139,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::vector<uint8_t> compressed = BuildCompressedShpBytes(WriterViewOf(loaded));
   FUZZ_CHECK(kTarget, compressed.size() <= saved.size(),
              "the compressed file is longer than the raw one");
+  CheckCompressedLayout(loaded, compressed);
   TSprite fromCompressed;
   FUZZ_CHECK(kTarget, Load(compressed, fromCompressed), "the compressed file cannot be loaded");
   CheckSameFrames(loaded, fromCompressed, "the compressed round trip");
+  FUZZ_CHECK(kTarget, BuildCompressedShpBytes(WriterViewOf(fromCompressed)) == compressed,
+             "compressing the compressed file's document again gave other bytes");
   return 0;
 }

@@ -106,16 +106,23 @@ TPaletteFile ParseRaw(const std::string& path, std::span<const uint8_t> bytes) {
   return file;
 }
 
-// The text split into lines without their line ends (LF or CR LF).
+// Palette files come from every kind of system: a line ends at LF (Unix), CR LF (Windows) or a
+// CR alone (the classic Mac OS, and programs that still write its text files).
+std::string_view FirstLine(std::string_view text) {
+  return text.substr(0, text.find_first_of("\r\n"));
+}
+
+// The text split into lines without their line ends.
 std::vector<std::string_view> Lines(std::string_view text) {
   std::vector<std::string_view> lines;
   while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (line.ends_with('\r')) line.remove_suffix(1);
+    const std::string_view line = FirstLine(text);
     lines.push_back(line);
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
+    text.remove_prefix(line.size());
+    if (text.starts_with("\r\n"))
+      text.remove_prefix(2);
+    else if (!text.empty())
+      text.remove_prefix(1);
   }
   return lines;
 }
@@ -220,7 +227,7 @@ TPaletteFile ParsePaletteFile(const std::string& path, std::span<const uint8_t> 
   // above it, so the first line alone tells a text palette from a raw one.
   const std::string_view text = WithoutByteOrderMark(
       std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-  const std::string_view first = Trimmed(text.substr(0, text.find('\n')));
+  const std::string_view first = Trimmed(FirstLine(text));
   if (first == "JASC-PAL") return ParseJasc(path, Lines(text));
   if (first == "GIMP Palette") return ParseGimp(path, Lines(text));
   if (bytes.empty()) NotAPalette(path, "it is empty.");

@@ -7,9 +7,11 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "base/FileDescriptor.h"
 #include "base/Quoted.h"
+#include "png/PngMemory.h"
 
 // libpng reports errors by a long jump back to the setjmp of the call in progress. A long jump
 // must not skip a C++ destructor, so every setjmp below lives in a function whose own locals are
@@ -125,41 +127,51 @@ bool ReadHeader(png_structp png, png_infop info, std::FILE* file, TPngHeader& he
   return true;
 }
 
-// Reads the rows of an indexed image whose header has been read into a canvas of its size.
-bool ReadIndexedRows(png_structp png, png_infop info, T_SHP_Canvas& canvas,
-                     std::vector<uint8_t>& row) {
+// Rows are read one at a time and turned into indices at once, so the picture never exists whole
+// in memory: a file claiming a huge image costs its frame, not four bytes a pixel more. An
+// interlaced image is read without libpng's interlace handling, which would need every earlier
+// pass kept in a row of the full picture: each of its seven passes comes as a small image of its
+// own, and every pixel of a pass goes straight to its place on the canvas. Each pixel is in
+// exactly one pass, so the canvas ends as a read of the whole picture would leave it.
+//
+// An indexed image gives its indices as they are, one byte each; any other is read as 8-bit red,
+// green, blue and alpha, four bytes a pixel (indexed colours and low-bit greys widened, 16-bit
+// samples scaled down, greys made red, green and blue, a transparent colour or entry an alpha of
+// 0, images without alpha opaque), and `nearest` picks each pixel's index.
+bool ReadRows(png_structp png, png_infop info, T_SHP_Canvas& canvas, TNearestColour* nearest,
+              std::vector<uint8_t>& row) {
   if (setjmp(png_jmpbuf(png))) return false;
-  png_set_packing(png);  // 1, 2 and 4-bit indices become one byte each, values unchanged
-  const int passes = png_set_interlace_handling(png);
+  if (nearest) {
+    png_set_expand(png);
+    png_set_scale_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+  } else {
+    png_set_packing(png);  // 1, 2 and 4-bit indices become one byte each, values unchanged
+  }
   png_read_update_info(png, info);
+  const std::size_t pixelBytes = nearest ? 4 : 1;
+  if (png_get_rowbytes(png, info) != row.size()) png_error(png, "unexpected row layout");
+
+  const auto width = static_cast<uint32_t>(canvas.Width());
+  const auto height = static_cast<uint32_t>(canvas.Height());
+  const bool interlaced = png_get_interlace_type(png, info) == PNG_INTERLACE_ADAM7;
+  const int passes = interlaced ? 7 : 1;
   for (int pass = 0; pass < passes; ++pass) {
-    for (int y = 0; y < canvas.Height(); ++y) {
-      // An interlaced image adds pixels to the row pass by pass, so the row must hold what the
-      // earlier passes left in it.
-      if (pass > 0)
-        for (int x = 0; x < canvas.Width(); ++x) row[static_cast<std::size_t>(x)] = canvas[x][y];
+    const uint32_t columns = interlaced ? PNG_PASS_COLS(width, pass) : width;
+    const uint32_t rows = interlaced ? PNG_PASS_ROWS(height, pass) : height;
+    if (columns == 0 || rows == 0) continue;  // libpng skips a pass without pixels too
+    for (uint32_t passRow = 0; passRow < rows; ++passRow) {
       png_read_row(png, row.data(), nullptr);
-      for (int x = 0; x < canvas.Width(); ++x) canvas[x][y] = row[static_cast<std::size_t>(x)];
+      const auto y = static_cast<int>(interlaced ? PNG_ROW_FROM_PASS_ROW(passRow, pass) : passRow);
+      const uint8_t* pixel = row.data();
+      for (uint32_t column = 0; column < columns; ++column, pixel += pixelBytes) {
+        const auto x = static_cast<int>(interlaced ? PNG_COL_FROM_PASS_COL(column, pass) : column);
+        canvas[x][y] =
+            nearest ? nearest->IndexOf(pixel[0], pixel[1], pixel[2], pixel[3]) : pixel[0];
+      }
     }
   }
-  png_read_end(png, nullptr);
-  return true;
-}
-
-// Reads the rows of any image whose header has been read as 8-bit red, green, blue and alpha,
-// four bytes a pixel: indexed colours and low-bit greys widened, 16-bit samples scaled down,
-// greys made red, green and blue, and a transparent colour or entry (tRNS) made an alpha of 0.
-// Images without alpha come out opaque.
-bool ReadRgbaRows(png_structp png, png_infop info, std::size_t rowBytes, png_bytepp rows) {
-  if (setjmp(png_jmpbuf(png))) return false;
-  png_set_expand(png);
-  png_set_scale_16(png);
-  png_set_gray_to_rgb(png);
-  png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
-  png_set_interlace_handling(png);
-  png_read_update_info(png, info);
-  if (png_get_rowbytes(png, info) != rowBytes) png_error(png, "unexpected row layout");
-  png_read_image(png, rows);
   png_read_end(png, nullptr);
   return true;
 }
@@ -224,25 +236,18 @@ T_SHP_Canvas ReadPngAsFrame(const std::string& fileName, TNearestColour* nearest
                     header.ColourTypeName() + "); only palette images can become frames.");
   if (header.Width > 0x7FFFFFFF || header.Height > 0x7FFFFFFF)
     throw EPngError(Quoted(fileName) + " is too large to read.");
-  T_SHP_Canvas canvas(static_cast<int>(header.Width), static_cast<int>(header.Height));
-  if (header.IsIndexed()) {
-    std::vector<uint8_t> row(header.Width);
-    if (!ReadIndexedRows(s.Png, s.Info, canvas, row))
-      throw EPngError("Cannot read " + Quoted(fileName) + ": " + failure.Message + ".");
-    return canvas;
+  CheckPngReadFits(fileName, header);
+  T_SHP_Canvas canvas;
+  std::vector<uint8_t> row;
+  try {
+    canvas.Reset(static_cast<int>(header.Width), static_cast<int>(header.Height));
+    row.resize(std::size_t{header.Width} * (header.IsIndexed() ? 1 : 4));
+  } catch (const std::bad_alloc&) {
+    throw EPngError("Cannot read " + Quoted(fileName) + ": there is not enough memory for its " +
+                    std::to_string(header.Width) + " x " + std::to_string(header.Height) +
+                    " pixels.");
   }
-
-  // The whole image at once: an interlaced one fills its rows over several passes.
-  const std::size_t rowBytes = std::size_t{header.Width} * 4;
-  std::vector<uint8_t> rgba(rowBytes * header.Height);
-  std::vector<png_bytep> rows(header.Height);
-  for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = rgba.data() + y * rowBytes;
-  if (!ReadRgbaRows(s.Png, s.Info, rowBytes, rows.data()))
+  if (!ReadRows(s.Png, s.Info, canvas, header.IsIndexed() ? nullptr : nearest, row))
     throw EPngError("Cannot read " + Quoted(fileName) + ": " + failure.Message + ".");
-  for (int y = 0; y < canvas.Height(); ++y) {
-    const uint8_t* pixel = rows[static_cast<std::size_t>(y)];
-    for (int x = 0; x < canvas.Width(); ++x, pixel += 4)
-      canvas[x][y] = nearest->IndexOf(pixel[0], pixel[1], pixel[2], pixel[3]);
-  }
   return canvas;
 }

@@ -41,6 +41,7 @@ TPngHeader ReadPngHeader(const std::string& fileName);
 
 // Reads a PNG of any kind into a canvas of its size. An indexed image gives its indices as they
 // are; a truecolour or greyscale one (any bit depth, with or without alpha) gives each pixel the
-// index `nearest` finds for it, or, without `nearest`, is refused. Throws EPngError naming the
-// file when it cannot be read or is not a PNG.
+// index `nearest` finds for it, or, without `nearest`, is refused. The image is read a row at a
+// time, so the memory needed is the canvas's and a few rows'. Throws EPngError naming the file
+// when it cannot be read, is not a PNG, or its frame cannot fit in the memory available.
 T_SHP_Canvas ReadPngAsFrame(const std::string& fileName, TNearestColour* nearest);

@@ -3,16 +3,22 @@
 // document there, and a copy left by an editor that is no longer running can be found, checked,
 // taken over, set aside or removed.
 //
+// The folder is private (shp/PrivateFolder.h): the user's own, with no access for anyone else,
+// or no copy is written there and none is offered from it. A copy whose files are not regular
+// files of the user's is never offered.
+//
 // A running editor's files share a key, "<process id>-<random>", so neither a second editor nor
 // a later process that happens to get the same id ever takes them for its own:
 //   <key>.lock   held locked (flock) by its editor for as long as it runs; the system lets go of
 //                the lock when the process ends in any way, a kill or a crash included
 //   <key>.info   the description (RecoveryInfo.h): the original file, when and what was written
 //   <key>.shp    the document as an SHP (TS) file, written as Save As writes
-// Both copy files are replaced only once their new content is complete (ReplaceFileSafely), so
-// the folder never holds half a copy. A copy set aside as damaged gets ".damaged" after each
-// name and is left for the user to look at.
+// Both copy files are replaced only once their new content is complete, so the folder never
+// holds half a copy, and a copy is never written without its lock: should the folder or the lock
+// file have been removed while the editor ran, both are made again first. A copy set aside as
+// damaged gets ".damaged" after each name and is left for the user to look at.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +27,7 @@
 #include "base/FileDescriptor.h"
 #include "recovery/RecoveryInfo.h"
 #include "shp/Canvas.h"
+#include "shp/PrivateFolder.h"
 
 // What a recovery copy holds: the document's frames as they were at one moment, and the file
 // the document belongs to. The frames are copies that nobody changes, so they can be written
@@ -38,7 +45,7 @@ class TLeftCopy;
 class TRecoverySlot {
  public:
   // Makes the folder if need be and takes a new key whose lock this process holds. Raises
-  // EInOutError when the folder or the lock file cannot be made.
+  // EInOutError when the folder or the lock file cannot be made, or the folder is not private.
   explicit TRecoverySlot(std::string folder);
   // A normal end: the copy, if any, and the lock file are removed.
   ~TRecoverySlot();
@@ -61,11 +68,20 @@ class TRecoverySlot {
   void Remove();
 
   // Makes a left copy this editor's own: its files take this slot's names and the left copy's
-  // lock is let go, so the recovered document stays protected by the copy it came from.
+  // lock is let go, so the recovered document stays protected by the copy it came from. At every
+  // moment of it, one complete copy is on disk for a later start to offer: this slot's
+  // description is written first (a description without a sprite offers nothing), then the
+  // sprite is renamed from one key to the other in one step, and only then are the left copy's
+  // other files removed.
   void Adopt(TLeftCopy& copy);
 
  private:
-  std::string folder_;
+  // Makes the folder and this key's lock file again when they were removed since the last write.
+  void KeepPlace();
+  void MakeLock();
+
+  std::string path_;
+  TPrivateFolder folder_;
   std::string key_;
   TFileDescriptor lock_;                // held for as long as this slot exists
   std::optional<TCopyVersion> onDisk_;  // the sprite this slot last put on disk
@@ -78,7 +94,7 @@ class TRecoverySlot {
 // lets go of the copy and leaves its files as they are.
 class TLeftCopy {
  public:
-  TLeftCopy(std::string folder, std::string key, TFileDescriptor lock);
+  TLeftCopy(std::shared_ptr<const TPrivateFolder> folder, std::string key, TFileDescriptor lock);
   ~TLeftCopy();
   TLeftCopy(const TLeftCopy&) = delete;
   TLeftCopy& operator=(const TLeftCopy&) = delete;
@@ -105,9 +121,10 @@ class TLeftCopy {
  private:
   friend class TRecoverySlot;
   friend std::vector<std::unique_ptr<TLeftCopy>> ClaimLeftCopies(const std::string& folder);
-  void Check();
+  // False for a copy whose files are not the user's own: it is not offered, nor touched.
+  bool Check();
 
-  std::string folder_;
+  std::shared_ptr<const TPrivateFolder> folder_;
   std::string key_;
   TFileDescriptor lock_;
   std::string damage_;
@@ -117,10 +134,18 @@ class TLeftCopy {
 };
 
 // The copies left by editors no longer running, each checked, newest first (damaged ones by the
-// time their files were last changed). Files of such editors that hold no copy to offer (a lock
-// alone, a description without a sprite, a temporary file of a write that was cut off) are
-// cleared away on the way. A folder that does not exist or cannot be read holds no copies.
+// time their files were last changed). An editor is no longer running when its lock file is not
+// locked, or, for a copy without a lock file, when no process has its id any more. Files of such
+// editors that hold no copy to offer (a lock alone, a description without a sprite, a temporary
+// file of a write that was cut off) are cleared away on the way. A sprite whose size is not one
+// its description names is damaged without a byte of it being read. A folder that does not
+// exist, cannot be read or is not private holds no copies.
 std::vector<std::unique_ptr<TLeftCopy>> ClaimLeftCopies(const std::string& folder);
 
 // The fingerprint and size of a file's bytes. Raises EInOutError when it cannot be read.
 TCopyVersion FingerprintFile(const std::string& path);
+
+// Called with the number of each step of TRecoverySlot::Adopt once it is done (1: the
+// description written, 2: the sprite renamed); tests end the process there to see what a crash
+// at that moment leaves. Empty otherwise.
+extern std::function<void(int step)> AdoptStepDone;

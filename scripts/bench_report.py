@@ -40,8 +40,12 @@ CASES = [
     # The same bytes merely written: what the machine's caches make of 64 KiB against 16 MiB.
     ("  memset per byte: the same sizes", "BM_MemsetPixels/16777216/real_time",
      "BM_MemsetPixels/65536/real_time", None),
-    ("paint: 1600 x 1000 at 1:1", "BM_Paint/1/real_time", "BM_PaintBaseline/real_time", 3.0),
-    ("paint: 1600 x 1000 at 8:1", "BM_Paint/8/real_time", "BM_PaintBaseline/real_time", 3.0),
+    # Against the least a paint can do: each visible cell looked up into a 32-bit image by a plain
+    # loop, then drawn. The blit of a ready image alone is shown for reference.
+    ("paint: 1600 x 1000 at 1:1", "BM_Paint/1/real_time", "BM_PaintLookup/1/real_time", 1.5),
+    ("  against the blit alone", "BM_Paint/1/real_time", "BM_PaintBaseline/real_time", None),
+    ("paint: 1600 x 1000 at 8:1", "BM_Paint/8/real_time", "BM_PaintLookup/8/real_time", 1.5),
+    ("  against the blit alone", "BM_Paint/8/real_time", "BM_PaintBaseline/real_time", None),
     ("load per frame: 1000 vs 100 frames", "BM_LoadFrames/1000/real_time",
      "BM_LoadFrames/100/real_time", None),
     ("load per frame: 10000 vs 100 frames", "BM_LoadFrames/10000/real_time",
@@ -49,6 +53,15 @@ CASES = [
     # The same with the caches emptied before each load, as when a user opens a file.
     ("  the same, caches emptied first", "BM_LoadFramesCold/10000/real_time",
      "BM_LoadFramesCold/100/real_time", None),
+]
+
+# A 2048 x 2048 truecolour PNG read as a frame (its colours mapped a row at a time) against
+# libpng's read of the same file into one picture of four bytes a pixel; plain and interlaced.
+CASES += [
+    ("PNG import: 2048 x 2048 RGBA vs libpng's read", "BM_PngImport/0/real_time",
+     "BM_PngImportBaseline/0/real_time", None),
+    ("  the same, interlaced", "BM_PngImport/1/real_time", "BM_PngImportBaseline/1/real_time",
+     None),
 ]
 
 # Undo of deleting a frame of the 500-frame document, in the edit history, against a memcpy of
@@ -224,8 +237,9 @@ def main():
           "compressed file's size written with the same flushes; fill = memset of the frame's "
           "bytes (each pixel written once); undo and redo = memcpy of the frame's bytes (each "
           "pixel read and written once); fill per pixel = the same fill of a 256 x 256 frame, "
-          "per pixel; fill memory = the frame's bytes; paint = "
-          "drawing a prepared 1600 x 1000 image on the same widget; per-frame load = the same at "
+          "per pixel; fill memory = the frame's bytes; paint = a plain loop looking each visible "
+          "cell's colour up into a 32-bit image, then drawing it on the same widget (its "
+          "reference: drawing a prepared 1600 x 1000 image alone); per-frame load = the same at "
           "100 frames (repeated loads of a small sprite find it in the processor's caches; the "
           "row below it empties them before every load).")
     print("Recovery copy: from a change to the copy complete on disk (frames copied in the "

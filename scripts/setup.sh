@@ -8,6 +8,7 @@ SHP_PACKAGES=(
   qt6-base-dev libpng-dev fonts-liberation
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool python3 clang-format ccache
+  help2man scdoc man-db file lintian appstream desktop-file-utils
 )
 
 shp_missing_packages() {

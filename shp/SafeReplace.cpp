@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <system_error>
@@ -16,6 +17,7 @@
 #include "base/FileDescriptor.h"
 #include "base/Quoted.h"
 #include "shp/Errors.h"
+#include "shp/InPlaceBackup.h"
 
 namespace fs = std::filesystem;
 
@@ -107,11 +109,14 @@ bool MatchIdentity(const TTemporaryFile& temp, const struct stat& old) {
          flistxattr(temp.File.Get(), nullptr, 0) <= 0;
 }
 
+using TWriteAt = std::function<ssize_t(int, const void*, std::size_t, off_t)>;
+
 // Writes size bytes at offset; 0 or the system's reason. reached follows the end of what has been
 // written, so a failure part way tells how far the file was changed.
-int WriteAllAt(int fd, const uint8_t* data, std::size_t size, off_t offset, off_t& reached) {
+int WriteAllAt(const TWriteAt& writeAt, int fd, const uint8_t* data, std::size_t size, off_t offset,
+               off_t& reached) {
   while (size > 0) {
-    const ssize_t written = pwrite(fd, data, size, offset);
+    const ssize_t written = writeAt(fd, data, size, offset);
     if (written < 0) {
       if (errno == EINTR) continue;
       return errno;
@@ -154,7 +159,8 @@ void ReplaceByRename(const std::string& path, const fs::path& target, TTemporary
                      const std::function<void(const TByteSink&)>& produce) {
   off_t end = 0;  // the new file is written from its start, one piece after the other
   produce([&](const uint8_t* data, std::size_t size) {
-    if (const int error = WriteAllAt(temp.File.Get(), data, size, end, end)) Fail(path, error);
+    if (const int error = WriteAllAt(pwrite, temp.File.Get(), data, size, end, end))
+      Fail(path, error);
   });
   if (fsync(temp.File.Get()) != 0) Fail(path, errno);
   // Closed here rather than by the holder, so that a failing close is reported.
@@ -189,6 +195,19 @@ void OverwriteInPlace(const std::string& path, const fs::path& target, const str
   produce(
       [&](const uint8_t* data, std::size_t size) { fresh.insert(fresh.end(), data, data + size); });
 
+  // The old bytes go to a backup on disk before the first one is written over: from here on a
+  // crash at any moment leaves them somewhere the next start reports.
+  std::optional<TInPlaceBackup> backup;
+  try {
+    backup.emplace(target, kept);
+  } catch (const EInOutError& failure) {
+    std::string why = failure.what();
+    while (!why.empty() && why.back() == '.') why.pop_back();
+    Fail(path, "no backup of its content can be kept, so it is not overwritten where it is (" +
+                   why + ")");
+  }
+
+  const TInPlaceCalls& calls = InPlaceCalls();
   const off_t oldSize = static_cast<off_t>(kept.size());
   const off_t newSize = static_cast<off_t>(fresh.size());
   off_t overwritten = 0;  // old bytes from the start up to here have been written over
@@ -198,35 +217,49 @@ void OverwriteInPlace(const std::string& path, const fs::path& target, const str
   // What lies beyond the old end goes first: a size limit or a full disk then stops the save
   // before a single old byte is lost.
   if (newSize > oldSize)
-    error = WriteAllAt(file.Get(), fresh.data() + oldSize,
+    error = WriteAllAt(calls.Write, file.Get(), fresh.data() + oldSize,
                        static_cast<std::size_t>(newSize - oldSize), oldSize, grown);
   if (error == 0)
-    error = WriteAllAt(file.Get(), fresh.data(),
+    error = WriteAllAt(calls.Write, file.Get(), fresh.data(),
                        static_cast<std::size_t>(std::min(oldSize, newSize)), 0, overwritten);
   if (error == 0 && newSize < oldSize) {
     truncated = true;
-    if (ftruncate(file.Get(), newSize) != 0) error = errno;
+    if (calls.Truncate(file.Get(), newSize) != 0) error = errno;
   }
-  if (error == 0 && fsync(file.Get()) != 0) error = errno;
-  if (error == 0) return;
+  if (error == 0 && calls.Sync(file.Get()) != 0) error = errno;
+  if (error == 0) {
+    backup->Remove();
+    return;
+  }
 
   // Put back what was changed: the old length, the old bytes written over and those cut off.
   off_t unused = 0;
   int again = 0;
-  if ((newSize > oldSize || truncated) && ftruncate(file.Get(), oldSize) != 0) again = errno;
+  if ((newSize > oldSize || truncated) && calls.Truncate(file.Get(), oldSize) != 0) again = errno;
   if (again == 0)
-    again = WriteAllAt(file.Get(), kept.data(), static_cast<std::size_t>(overwritten), 0, unused);
+    again = WriteAllAt(calls.Write, file.Get(), kept.data(), static_cast<std::size_t>(overwritten),
+                       0, unused);
   if (again == 0 && truncated)
-    again = WriteAllAt(file.Get(), kept.data() + newSize,
+    again = WriteAllAt(calls.Write, file.Get(), kept.data() + newSize,
                        static_cast<std::size_t>(oldSize - newSize), newSize, unused);
-  if (again == 0 && fsync(file.Get()) != 0) again = errno;
-  if (again != 0)
+  if (again == 0 && calls.Sync(file.Get()) != 0) again = errno;
+  if (again != 0) {
+    std::string where = "so the file may be damaged";
+    if (!backup->Path().empty())
+      where += "; its previous content is kept in " + Quoted(backup->Path());
     Fail(path, Reason(error) + "; putting its previous content back failed too (" + Reason(again) +
-                   "), so the file may be damaged");
+                   "), " + where);
+  }
+  backup->Remove();
   Fail(path, error);
 }
 
 }  // namespace
+
+TInPlaceCalls& InPlaceCalls() {
+  static TInPlaceCalls calls{pwrite, ftruncate, fsync};
+  return calls;
+}
 
 std::string ResolveFinalLinks(const std::string& path) {
   fs::path current(path);

@@ -11,9 +11,13 @@
 // target is a regular file with one link and no extended attributes (access lists, labels), and
 // the temporary file could be created beside it with the target's owner, group and permission
 // bits. Otherwise (a file with other hard links, a file of another owner or group, a writable
-// file in a folder the user may not create files in) the file is overwritten in place, with its
-// old bytes held in memory: a failure part way (full disk, size limit, I/O error) writes them
-// back, and the failure is reported.
+// file in a folder the user may not create files in) the file is overwritten in place. Before a
+// byte of it changes, its old bytes are read into memory and written to a backup flushed to the
+// disk (InPlaceBackup.h): a failure part way (full disk, size limit, I/O error) writes them
+// back from memory and the failure is reported, and a crash part way leaves the backup for the
+// next start to report. The backup is removed once the new content is complete and flushed.
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -39,3 +43,12 @@ void ReplaceFileSafely(const std::string& path,
 // when the last link leads to a file that does not exist yet. Raises EInOutError for a loop of
 // links or a link that cannot be read.
 std::string ResolveFinalLinks(const std::string& path);
+
+// The calls an overwrite in place changes the file with; the system's own unless a test puts
+// others in, to make one step fail or to end the process at a chosen moment.
+struct TInPlaceCalls {
+  std::function<ssize_t(int fd, const void* data, std::size_t size, off_t offset)> Write;
+  std::function<int(int fd, off_t size)> Truncate;
+  std::function<int(int fd)> Sync;
+};
+TInPlaceCalls& InPlaceCalls();

@@ -7,6 +7,9 @@
 #include <new>
 #include <string>
 
+#include "recovery/RecoveryFolder.h"
+#include "shp/InPlaceBackup.h"
+
 namespace {
 
 const char* const kUsage =
@@ -49,6 +52,9 @@ int main(int argc, char** argv) {
   // leaving its temporary file behind; ignored, the write fails with "File too large", which is
   // cleaned up and reported like any other failure.
   std::signal(SIGXFSZ, SIG_IGN);
+  // A file overwritten where it is keeps its old content in the editor's backup folder until the
+  // write is complete, and the editor's next start reports one left by a crash.
+  SetInPlaceBackupFolder(BackupFolder(kEditorStateFolderName));
   const TArguments all(argv + 1, argv + argc);
   if (all.empty()) {
     std::cerr << kUsage;

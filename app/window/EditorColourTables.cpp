@@ -23,10 +23,10 @@ void TSHPEditor::LoadBundlePalette(const QString& fileName, int32_t position) {
 void TSHPEditor::ShowTables(const TColourTables& tables) {
   Colours = tables.Colours;
   Greys = tables.Greys;
-  // The grid and the frame view show the new colours at once. The active-colour swatches keep the
-  // colour they took when their index was chosen.
+  // The grid, the frame view and the active-colour swatches show the new colours at once.
   cnvPalette->repaint();
   imgEdit->repaint();
+  ShowActiveColours();
 }
 
 TColor TSHPEditor::BackdropGrey(int x, int y) const { return Greys[(*Frames[PairedFrame])[x][y]]; }

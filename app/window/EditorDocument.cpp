@@ -49,8 +49,20 @@ void TSHPEditor::UpdateShadowMode() {
   ShadowMode = MayBeShadowFrame(CurrentFrame, FrameCount) && IsShadowFrame();
   cnvPalette->setVisible(!ShadowMode);
   if (ShadowMode) {
+    // The colours bound on the way in are kept until shadow mode is left, however many shadow
+    // frames are visited in between.
+    if (!shadowColoursBound_) {
+      coloursBeforeShadow_ = {LeftColour, RightColour};
+      shadowColoursBound_ = true;
+    }
     SetActiveColour(true, kShadowIndex);
     SetActiveColour(false, kTransparentIndex);
+  } else if (shadowColoursBound_) {
+    // Leaving shadow mode gives the colours back: painting on with the shadow index would put
+    // shadow pixels into a colour frame.
+    shadowColoursBound_ = false;
+    SetActiveColour(true, coloursBeforeShadow_.first);
+    SetActiveColour(false, coloursBeforeShadow_.second);
   }
   PairedFrame = PairedFrameOf(CurrentFrame, FrameCount);
 }

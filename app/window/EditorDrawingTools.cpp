@@ -84,6 +84,7 @@ void TSHPEditor::FloodFill(int x, int y, TPaletteIndex colour) {
 }
 
 void TSHPEditor::ApplyTool(int x, int y) {
+  // Outside a pointer stroke: the brush stamps once, whatever position it had before.
   TToolContext context = ToolContext();
   ToolBox.ToolFor(Tool).Move(context, x, y);
 }
@@ -111,7 +112,9 @@ void TSHPEditor::imgEditMouseMove(Qt::KeyboardModifiers, int x, int y) {
   if (!MouseDown) return;
   int fx = 0, fy = 0;
   if (!FramePosition(x, y, fx, fy)) return;
-  ApplyTool(fx, fy);
+  TToolContext context = ToolContext();
+  context.InStroke = true;
+  ToolBox.ToolFor(Tool).Move(context, fx, fy);
 }
 
 void TSHPEditor::imgEditMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
@@ -120,8 +123,10 @@ void TSHPEditor::imgEditMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x, i
     MouseDown = false;
     return;
   }
-  // The release applies the tool whatever button it is and whether or not a stroke is going on.
+  // The release applies the tool whatever button it is and whether or not a stroke is going on;
+  // the brush joins it to the stroke when one is.
   TToolContext context = ToolContext();
+  context.InStroke = MouseDown;
   ToolBox.ToolFor(Tool).Release(context, fx, fy);
   MouseDown = false;
 }

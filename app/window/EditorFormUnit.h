@@ -381,6 +381,10 @@ class TSHPEditor : public QMainWindow {
   // unsaved, no shadow mode and an empty journal. Every load goes through here; the caller then
   // enters a frame to decide shadow mode and show it.
   void ReplaceDocument(TFrameReplacement& frames);
+  // The left and right colours bound when shadow mode was entered, given back when it is left
+  // (a load leaves it too, at the frame it enters); set while shadow mode's colours are bound.
+  std::pair<TPaletteIndex, TPaletteIndex> coloursBeforeShadow_{};
+  bool shadowColoursBound_ = false;
   // --- drawing tools (EditorDrawingTools.cpp) ---
   // What a tool needs of the window for one press, drag or release.
   TToolContext ToolContext();
@@ -403,6 +407,9 @@ class TSHPEditor : public QMainWindow {
   // --- colour tables (EditorColourTables.cpp) ---
   // Puts both tables in place and shows them at once in the palette grid and the frame view.
   void ShowTables(const TColourTables& tables);
+  // Paints both active-colour swatches anew in the colours shown now, as the palette grid shows
+  // them: after a palette or remap change they would show the old colours.
+  void ShowActiveColours();
   // --- frame view (EditorFrameView.cpp) ---
   // Draws the view's cells; keeps its image from paint to paint.
   TBandPainter bandPainter_;

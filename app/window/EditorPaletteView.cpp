@@ -43,7 +43,7 @@ void TSHPEditor::SetActiveColour(bool left, TPaletteIndex index) {
   QLabel* label = left ? lblColourLeft : lblColourRight;
 
   binding = index;
-  swatch->SetColour(Colours[index]);
+  swatch->SetColour(ShownTables().Colours[index]);
   const QString number = QStringLiteral("#%1").arg(int{binding});
   if (name.isEmpty()) {
     label->setText(number);
@@ -53,4 +53,11 @@ void TSHPEditor::SetActiveColour(bool left, TPaletteIndex index) {
     swatch->SetHint(number);
     swatch->SetShowHint(true);
   }
+}
+
+void TSHPEditor::ShowActiveColours() {
+  // A swatch not yet bound keeps its plain look.
+  const TColourTables shown = ShownTables();
+  if (pnlColourLeft->HasColour()) pnlColourLeft->SetColour(shown.Colours[LeftColour]);
+  if (pnlColourRight->HasColour()) pnlColourRight->SetColour(shown.Colours[RightColour]);
 }

@@ -23,7 +23,7 @@ namespace {
 const QString kRecoverTitle = QStringLiteral("Recover unsaved work");
 // The program's folder in the user's state folder: every editor keeps its copy there and looks
 // there for the copies of editors no longer running.
-const char kRecoveryFolderName[] = "shp-editor";
+const char* const kRecoveryFolderName = kEditorStateFolderName;
 const char kDelayVariable[] = "SHP_EDITOR_RECOVERY_DELAY_MS";
 constexpr int kDefaultDelayMs = 3000;
 constexpr int kLongestDelayMs = 3600 * 1000;

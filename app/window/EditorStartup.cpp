@@ -6,6 +6,8 @@
 #include "app/EditorApplication.h"
 #include "app/PathParts.h"
 #include "app/window/EditorFormUnit.h"
+#include "recovery/RecoveryFolder.h"
+#include "shp/InPlaceBackup.h"
 
 namespace {
 const QString kOpenQuestion = QStringLiteral(
@@ -17,6 +19,23 @@ const QString kExitQuestion = QStringLiteral(
     "If you exit now, these changes will be lost.\n"
     "Are you sure you want to exit?");
 const QString kNoFileChosen = QStringLiteral("This alpha only supports editing existing SHP files");
+
+// Saves that overwrite a file where it is keep its old content in a backup until they are
+// complete; one left behind means a save was cut off, and the user decides what to keep.
+void ReportLeftBackups(TEditorPlatform& platform, QWidget* owner) {
+  const std::string folder = BackupFolder(kEditorStateFolderName);
+  SetInPlaceBackupFolder(folder);
+  if (folder.empty()) return;
+  QStringList reports;
+  for (const TLeftBackup& left : LeftBackups(folder))
+    reports << QStringLiteral(
+                   "A save of \"%1\" was cut off while the file was being overwritten. The "
+                   "content it had before that save is kept in \"%2\".")
+                   .arg(FromLocalPath(left.File), FromLocalPath(left.Backup));
+  if (reports.isEmpty()) return;
+  reports << QStringLiteral("Check the file, and delete the backup once you no longer need it.");
+  platform.ShowError(owner, reports.join(QStringLiteral("\n\n")));
+}
 }  // namespace
 
 void TSHPEditor::FormCreate() {
@@ -27,6 +46,7 @@ void TSHPEditor::FormCreate() {
   exeFolder_ = FolderOf(platform_.ExecutablePath());
   LoadPaletteConfig();
   OpenDialog1.InitialDir = exeFolder_;
+  ReportLeftBackups(platform_, this);
   // Work a crashed editor left unsaved comes first; recovered, it takes the first file's place.
   if (!OfferRecovery() && !OpenStartFile()) {
     if (!platform_.ExecuteFileDialog(this, OpenDialog1)) {
@@ -39,6 +59,9 @@ void TSHPEditor::FormCreate() {
   // The first remap colour paints with the left button; the right button erases.
   SetActiveColour(true, kRemapFirst);
   SetActiveColour(false, kTransparentIndex);
+  // These are the colours to give back on leaving shadow mode, also when the first frame (or a
+  // sprite without frames) put the window in shadow mode before they were bound.
+  coloursBeforeShadow_ = {LeftColour, RightColour};
 }
 
 void TSHPEditor::Open1Click() {

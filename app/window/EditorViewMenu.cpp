@@ -55,10 +55,10 @@ void TSHPEditor::SetRemapColour(int remap) {
   RemapColour = remap;
   if (remap >= 0 && remap < static_cast<int>(RemapColourActions.size()))
     RemapColourActions[static_cast<std::size_t>(remap)]->setChecked(true);
-  // The palette grid and the view show the new ramp at once; the swatches, like a palette change,
-  // keep the colour they took when their index was chosen.
+  // The palette grid, the view and the swatches show the new ramp at once.
   cnvPalette->repaint();
   imgEdit->repaint();
+  ShowActiveColours();
   if (preview_) preview_->Refresh();
 }
 

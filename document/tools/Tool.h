@@ -24,6 +24,9 @@ struct TToolContext {
   std::function<void(const TStepSummary&)> StepDone;
   // Told of a colour taken from the frame, for the button that started the stroke.
   std::function<void(bool left, TPaletteIndex colour)> PickColour;
+  // The position continues a stroke (a drag, or the release that ends one): the brush joins it to
+  // the stroke's last position.
+  bool InStroke = false;
 
   // The current frame's canvas when it has pixels to read and write; none otherwise.
   T_SHP_Canvas* EditableCanvas() const {

@@ -149,10 +149,15 @@ TEST(FrameOperations, InsertedImagesFollowTheCurrentFrameInTheirOrder) {
             {"ABC", 2, "ABCXY", 3},
             {"", 0, "XY", 0},
             {"ABab", 0, "AXYBa..b", 1},  // each image a colour frame with a blank shadow
+            // From a shadow frame the images follow its pair's colour frame: the list stays paired.
+            {"ABab", 2, "AXYBa..b", 1},
+            {"ABab", 3, "ABXYab..", 2},
+            {"Aa", 1, "AXYa..", 1},
         });
   Check("insert cd", inserting("cd"),
         {
-            {"ABab", 2, "A..Bacdb", 5},  // on the shadow side: shadows with blank colour frames
+            // Images of shadow pixels alone are colour frames too, wherever the current frame is.
+            {"ABab", 2, "AcdBa..b", 1},
         });
 }
 

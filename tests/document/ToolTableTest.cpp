@@ -85,6 +85,8 @@ TEST_P(ToolStroke, MakesItsStepsAndUndoAndRedoThemExactly) {
   auto tool = ToolInfo(c.Tool).Make();
   for (std::size_t i = 0; i < c.Points.size(); ++i) {
     const TPoint p = c.Points[i];
+    // After the press, the positions continue the stroke, as the window's drag gives them.
+    context.InStroke = i > 0;
     if (i == 0) {
       tool->Press(context, p.X, p.Y);
     } else if (i + 1 == c.Points.size()) {
@@ -113,8 +115,13 @@ INSTANTIATE_TEST_SUITE_P(
         TStrokeCase{"BrushDrag", TTool::Brush, 1, {{1, 1}, {2, 1}, {2, 1}}, 2, {{1, 1}, {2, 1}}},
         // Every pixel of a stamp is a step: columns and rows 2 to 4.
         TStrokeCase{"BrushStamp", TTool::Brush, 3, {{3, 3}, {3, 3}}, 9, {{2, 2}, {4, 4}}},
-        // Beyond the edge the brush paints the edge pixel.
-        TStrokeCase{"BrushBeyondTheEdge", TTool::Brush, 1, {{-5, 10}, {-5, 10}}, 1, {{0, 5}}},
+        // A drag joins each position to the one before, a stamp on every cell of the line.
+        TStrokeCase{"BrushLine", TTool::Brush, 1, {{0, 0}, {4, 2}, {4, 2}}, 5, {{2, 1}, {4, 2}}},
+        // Beyond the edge the brush paints nothing, and a line that leaves the frame stops at
+        // its edge; a stamp over the edge paints the part inside.
+        TStrokeCase{"BrushBeyondTheEdge", TTool::Brush, 1, {{-5, 10}, {-5, 10}}, 0, {}},
+        TStrokeCase{"BrushLeavingTheFrame", TTool::Brush, 1, {{6, 1}, {12, 1}}, 2, {{7, 1}}},
+        TStrokeCase{"BrushStampOverTheEdge", TTool::Brush, 3, {{7, 5}, {7, 5}}, 4, {{6, 4}}},
         // A fill is one step, and a second press in the filled region changes nothing.
         TStrokeCase{"Fill", TTool::Fill, 1, {{1, 1}, {2, 2}, {3, 5}}, 1, {{0, 0}, {3, 5}}},
         TStrokeCase{"FillOutsideTheFrame", TTool::Fill, 1, {{8, 0}, {-1, 0}}, 0, {}},

@@ -237,6 +237,15 @@ class Session:
                    [f"X={point[0]}", f"Y={point[1]}"], f"the pointer to reach {point}")
         self.xdo("click", str(button))
 
+    def drag(self, start, end, button=1):
+        """Presses the button at start, moves to end in one pointer event and releases there, as
+        a quick hand does."""
+        for point, action in ((start, "mousedown"), (end, "mouseup")):
+            self.xdo("mousemove", str(point[0]), str(point[1]))
+            wait_until(lambda: self.xdo("getmouselocation", "--shell").split()[:2] ==
+                       [f"X={point[0]}", f"Y={point[1]}"], f"the pointer to reach {point}")
+            self.xdo(action, str(button))
+
     def open_menu(self, main, access_key, item_key=None, reach=100):
         """Alt+access_key, waits for the menu to drop down below the menu bar (its left edge within
         reach pixels of the window's), then item_key (if any)."""
@@ -345,6 +354,10 @@ class MainWindow:
         self.s.click((left + z // 2, top + z // 2), button)
         self.wait_cell(x, y, colour, f"pixel {x},{y} to be painted at zoom {self.zoom}")
 
+    def centre(self, x, y):
+        left, top, z, _ = self.cell(x, y)
+        return (left + z // 2, top + z // 2)
+
     def view_grab(self):
         w, h = SPRITE_SIZE
         return self.s.grab(self.view[0], self.view[1], w * self.zoom, h * self.zoom)
@@ -419,9 +432,9 @@ def exit_after_save_and_compare(s, main, name, expected):
 
 
 def edit_and_save(s):
-    """Open the demo sprite, paint at several zooms and on two frames, undo one change, save
-    under a new name through the keyboard, exit without a question; the saved file holds exactly
-    the painted pixels."""
+    """Open the demo sprite, paint at several zooms and on three frames (one after a visit to a
+    shadow frame), undo one change, paint with a quick drag, save under a new name through the
+    keyboard, exit without a question; the saved file holds exactly the painted pixels."""
     main = open_demo(s)
     expected = {}  # (frame, x, y) -> index
 
@@ -453,6 +466,27 @@ def edit_and_save(s):
     main.paint(50, 40)
     expected[(1, 50, 40)] = 16
     s.shot("painted-frame-2")
+
+    # On to frame 5, the first shadow frame, where the left button paints the shadow index, and
+    # back to frame 4: the left swatch shows index 16 again and the left button paints it.
+    def step(button, what):
+        before = main.view_grab()
+        main.step_frame(button, lambda view: view != before, what)
+
+    for frame in (3, 4, 5):
+        step(NEXT_FRAME, f"frame {frame} to show")
+    wait_until(lambda: s.pixel(main.at(LEFT_SWATCH)) != main.left_colour,
+               "the left swatch to show the shadow index on a shadow frame", check=s.editor_alive)
+    s.shot("shadow-frame")
+    step(PREV_FRAME, "frame 4 to show")
+    wait_until(lambda: s.pixel(main.at(LEFT_SWATCH)) == main.left_colour,
+               "the left swatch to show index 16 again after the shadow frame",
+               check=s.editor_alive)
+    main.paint(2, 40)
+    expected[(3, 2, 40)] = 16
+    s.shot("painted-after-shadow-frame")
+    step(PREV_FRAME, "frame 3 to show")
+    step(PREV_FRAME, "frame 2 to show")
     main.step_frame(PREV_FRAME, lambda view: view == frame0, "frame 1 to show again as it was")
 
     main.paint(60, 3)
@@ -462,6 +496,14 @@ def edit_and_save(s):
     s.shot("undone")
     main.paint(60, 44)
     expected[(0, 60, 44)] = 16
+
+    # A quick drag along row 10, one pointer move from column 2 to 14: every pixel between is
+    # painted, not only the two ends.
+    s.drag(main.centre(2, 10), main.centre(14, 10))
+    for x in range(2, 15):
+        main.wait_cell(x, 10, main.left_colour, f"pixel {x},10 of the drag to be painted")
+        expected[(0, x, 10)] = 16
+    s.shot("dragged")
 
     s.open_menu(main.id, "f", "s")
     dialog = s.wait_window("^Save SHP file$")

@@ -26,7 +26,9 @@ rm -f "$prefix.log"
 program="$prefix/lib/shp-editor"
 for file in bin/shp-tool lib/shp-editor/shp-editor lib/shp-editor/shp-editor.ini \
   lib/shp-editor/palettes.pal lib/shp-editor/demo.shp share/applications/shp-editor.desktop \
-  share/icons/hicolor/scalable/apps/shp-editor.svg share/mime/packages/shp-editor.xml; do
+  share/icons/hicolor/scalable/apps/shp-editor.svg share/mime/packages/shp-editor.xml \
+  share/metainfo/invalid.developers.shp_editor.metainfo.xml share/man/man1/shp-editor.1.gz \
+  share/man/man1/shp-tool.1.gz share/doc/shp-editor/copyright share/doc/shp-editor/changelog.gz; do
   [ -f "$prefix/$file" ] || fail "$file is not installed"
 done
 [ -L "$prefix/bin/shp-editor" ] || fail "bin/shp-editor is not a link"

@@ -129,6 +129,38 @@ TEST(PaletteFile, TextPalettesKeepTheirEightBitValuesAndLeaveTheRestBlack) {
   }
 }
 
+// The line ends of Unix (LF), Windows (CR LF) and the classic Mac OS (CR alone) all read alike,
+// mixed in one file too.
+TEST(PaletteFile, TextPalettesReadAlikeWithEveryKindOfLineEnd) {
+  // The text with every line end replaced by `end`; "mixed" puts CR, CR LF and LF in turn.
+  const auto withLineEnds = [](const std::string& text, const std::string& end) {
+    std::string out;
+    for (std::size_t start = 0, n = 0; start < text.size(); ++n) {
+      const std::size_t at = text.find_first_of("\r\n", start);
+      out += text.substr(start, at - start);
+      if (at == std::string::npos) break;
+      out += end != "mixed" ? end : n % 3 == 0 ? "\r" : n % 3 == 1 ? "\r\n" : "\n";
+      start = at + (text.compare(at, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    return out;
+  };
+  TTempDir dir;
+  for (const std::string& original : {kJasc16, kGimp}) {
+    const TPaletteFile expected =
+        ReadPaletteFile(dir.WriteText("lf.pal", withLineEnds(original, "\n")));
+    const std::pair<const char*, std::string> ends[] = {
+        {"CR", "\r"}, {"CR LF", "\r\n"}, {"mixed", "mixed"}};
+    for (const auto& [name, end] : ends) {
+      SCOPED_TRACE(original.substr(0, original.find_first_of("\r\n")) + ", line ends " + name);
+      const TPaletteFile file =
+          ReadPaletteFile(dir.WriteText("other.pal", withLineEnds(original, end)));
+      EXPECT_EQ(file.Kind, expected.Kind);
+      ASSERT_EQ(file.Palettes.size(), 1u);
+      EXPECT_EQ(file.Palettes[0].Tables.Colours, expected.Palettes[0].Tables.Colours);
+    }
+  }
+}
+
 TEST(PaletteFile, ContentThatIsNoPaletteIsRefusedSayingWhy) {
   struct Case {
     std::string what;
@@ -156,6 +188,10 @@ TEST(PaletteFile, ContentThatIsNoPaletteIsRefusedSayingWhy) {
       {"JASC with colours missing", text("JASC-PAL\n0100\n3\n1 2 3\n4 5 6\n"),
        "announces 3 colours but holds 2"},
       {"JASC value above 255", text("JASC-PAL\n0100\n1\n1 256 3\n"), "line 4, \"1 256 3\""},
+      {"JASC value above 255, CR line ends", text("JASC-PAL\r0100\r1\r1 256 3\r"),
+       "line 4, \"1 256 3\""},
+      {"JASC empty line among the colours, CR line ends",
+       text("JASC-PAL\r0100\r2\r1 2 3\r\r4 5 6\r"), "line 5, \"\", is not a colour"},
       {"JASC negative value", text("JASC-PAL\n0100\n1\n-1 2 3\n"), "three values 0 to 255"},
       {"JASC two values", text("JASC-PAL\n0100\n1\n1 2\n"), "three values 0 to 255"},
       {"JASC words after the colour", text("JASC-PAL\n0100\n1\n1 2 3 4 5\n"), "line 4"},
@@ -163,6 +199,8 @@ TEST(PaletteFile, ContentThatIsNoPaletteIsRefusedSayingWhy) {
        "line 5, \"4 5 6\", follows the 1 colours"},
       {"GIMP without colours", text("GIMP Palette\nName: x\n# nothing\n"), "holds no colours"},
       {"GIMP with a bad line", text("GIMP Palette\n1 2 3 a\nred green blue\n"), "line 3"},
+      {"GIMP with a bad line, CR line ends", text("GIMP Palette\r1 2 3 a\rred green blue\r"),
+       "line 3"},
       {"GIMP with 257 colours", text(gimp257), "line 258 is colour 257"},
   };
   TTempDir dir;

@@ -1,12 +1,9 @@
-// Where recovery copies are kept, and making that folder.
+// Where recovery copies and backups are kept.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 
 #include "recovery/RecoveryFolder.h"
-#include "shp/Errors.h"
-#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -32,32 +29,9 @@ TEST(RecoveryFolder, FollowsTheStateFolderRules) {
         << (c.stateHome ? c.stateHome : "(unset)") << " " << (c.home ? c.home : "(unset)");
 }
 
-TEST(RecoveryFolder, MakesMissingFoldersForTheUserAlone) {
-  TTempDir temp;
-  const std::filesystem::path folder = temp.Path() / "state" / "shp-editor" / "recovery";
-  MakePrivateFolder(folder.string());
-  for (const auto& made : {folder, folder.parent_path(), folder.parent_path().parent_path()}) {
-    struct stat info;
-    ASSERT_EQ(stat(made.c_str(), &info), 0) << made;
-    EXPECT_TRUE(S_ISDIR(info.st_mode));
-    EXPECT_EQ(info.st_mode & 0777, 0700u) << made;
-  }
-  // Making it again is no failure.
-  EXPECT_NO_THROW(MakePrivateFolder(folder.string()));
-}
-
-TEST(RecoveryFolder, AFolderThatCannotBeMadeIsReportedByName) {
-  TTempDir temp;
-  const std::string file = temp.WriteText("plain", "not a folder");
-  for (const std::string& folder : {file, file + "/shp-editor/recovery", std::string()}) {
-    try {
-      MakePrivateFolder(folder);
-      ADD_FAILURE() << "made " << folder;
-    } catch (const EInOutError& error) {
-      EXPECT_NE(std::string(error.what()).find("\"" + folder + "\""), std::string::npos)
-          << error.what();
-    }
-  }
+TEST(RecoveryFolder, BackupsGoBesideTheRecoveryFolder) {
+  EXPECT_EQ(std::filesystem::path(RecoveryFolder("shp-editor")).parent_path() / "backups",
+            std::filesystem::path(BackupFolder("shp-editor")));
 }
 
 }  // namespace

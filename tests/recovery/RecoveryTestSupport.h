@@ -14,6 +14,7 @@
 #include "recovery/RecoveryStore.h"
 #include "shp/ShpWriter.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/TempDir.h"
 
 // A document of three 4 x 3 frames whose pixels depend on seed, one of them without content.
 inline TRecoverySnapshot SmallDocument(const std::string& original, int seed) {
@@ -73,3 +74,14 @@ inline std::vector<std::string> NamesIn(const std::string& folder) {
   std::sort(names.begin(), names.end());
   return names;
 }
+
+// A recovery folder of a test's own, not made yet.
+class TRecoveryFolderTest : public ::testing::Test {
+ protected:
+  TTempDir temp;
+  std::string folder = (temp.Path() / "state" / "shp-editor" / "recovery").string();
+
+  std::string PathOf(const std::string& name) const {
+    return (std::filesystem::path(folder) / name).string();
+  }
+};

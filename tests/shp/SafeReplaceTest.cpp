@@ -11,6 +11,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -21,10 +22,12 @@
 #include <vector>
 
 #include "shp/Errors.h"
+#include "shp/InPlaceBackup.h"
 #include "shp/SafeReplace.h"
 #include "shp/ShpWriter.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UnprivilegedUser.h"
 
 namespace fs = std::filesystem;
 
@@ -79,40 +82,6 @@ std::vector<uint8_t> Pattern(std::size_t size, int step) {
   std::vector<uint8_t> bytes(size);
   for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(i * step + 1);
   return bytes;
-}
-
-constexpr uid_t kNobody = 65534;
-bool RunByRoot() { return geteuid() == 0; }
-
-// Runs body in a child process as a user without privileges and returns what it reports (or the
-// message of the failure it raised). The superuser may write any file, create files in any folder
-// and give files away, so under root, as in CI, the child becomes "nobody"; otherwise it stays the
-// user running the suite.
-std::string AsUnprivilegedUser(const std::function<std::string()>& body) {
-  const TChildOutcome outcome = RunInChild([&](int reportFd) {
-    std::string report;
-    if (RunByRoot() &&
-        (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
-      report = "could not become nobody";
-    } else {
-      try {
-        report = body();
-      } catch (const std::exception& failure) {
-        report = failure.what();
-      }
-    }
-    _exit(WriteReport(reportFd, report) ? 0 : 1);
-  });
-  if (!WIFEXITED(outcome.Status) || WEXITSTATUS(outcome.Status) != 0)
-    return "the child ended abnormally: " + outcome.Said;
-  return outcome.Said;
-}
-
-// Gives a file to the unprivileged user of AsUnprivilegedUser.
-void GiveToUnprivilegedUser(const std::string& path) {
-  if (RunByRoot()) {
-    ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0) << path;
-  }
 }
 
 }  // namespace
@@ -200,35 +169,18 @@ TEST(SafeReplace, FailuresLeaveTheTargetAsItWasAndNoTemporaryFile) {
   EXPECT_EQ(Names(folder.Path()), before);
 }
 
-// The superuser may write any file, so when the suite runs as root the check runs in a child
-// process that has given up its privileges for those of "nobody".
+// The superuser may write any file, so the check runs as the unprivileged user.
 TEST(SafeReplace, RefusesAFileTheUserMayNotWrite) {
   TTempDir folder;
   const std::string target = folder.Write("locked.shp", kOld);
   ASSERT_EQ(chmod(target.c_str(), 0444), 0);
-  if (geteuid() != 0) {
-    EXPECT_NE(FailureOf(target).find("Permission denied"), std::string::npos);
-  } else {
-    // The folder itself stays writable for everyone, so only the file's own mode can refuse.
-    ASSERT_EQ(chmod(folder.Path().c_str(), 0777), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      const uid_t nobody = 65534;
-      if (setgid(nobody) != 0 || setuid(nobody) != 0) _exit(3);
-      try {
-        ReplaceFileSafely(target, ProduceNew);
-      } catch (const EInOutError& failure) {
-        _exit(std::string(failure.what()).find("Permission denied") != std::string::npos ? 0 : 4);
-      }
-      _exit(5);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0)
-        << "3: could not become nobody, 4: other message, 5: no failure";
-  }
+  // The folder itself stays writable for everyone, so only the file's own mode can refuse.
+  ASSERT_EQ(chmod(folder.Path().c_str(), 0777), 0);
+  const std::string report = AsUnprivilegedUser([&] {
+    ReplaceFileSafely(target, ProduceNew);
+    return std::string("saved");
+  });
+  EXPECT_NE(report.find("Permission denied"), std::string::npos) << report;
   EXPECT_EQ(TTempDir::Read(target), kOld);
   EXPECT_EQ(Names(folder.Path()), (std::set<std::string>{"locked.shp"}));
 }
@@ -276,69 +228,90 @@ TEST(SafeReplace, WriteThatRunsOutOfRoomKeepsTheOldFileByteForByte) {
 // Where a new file renamed into place would not be the same file to its owner, its other names or
 // its folder, the file is overwritten where it is: it keeps its inode, owner, group, mode, links
 // and attributes. Where nothing would tell, the rename is used.
-TEST(SafeReplace, KeepsTheFileWhatItWasWhenARenameWouldChangeIt) {
-  struct TCase {
-    const char* What;
-    mode_t FolderMode;
-    bool OfAnotherUser;  // owned by root (the unprivileged user's otherwise)
-    mode_t FileMode;
-    bool SecondLink;
-    bool Attribute;
-    bool InPlace;
-  };
-  const TCase cases[] = {
-      {"own file in a folder that takes new files", 0777, false, 0640, false, false, false},
-      {"own file in a folder that refuses new files", 0555, false, 0644, false, false, true},
-      {"another user's file in a shared sticky folder", 01777, true, 0666, false, false, true},
-      {"another user's file in a writable folder", 0777, true, 0666, false, false, true},
-      {"file with a second hard link", 0777, false, 0644, true, false, true},
-      {"file with an extended attribute", 0777, false, 0644, false, true, true},
-  };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.What);
-    if (c.OfAnotherUser && !RunByRoot()) {
-      std::cout << "skipped without root (no file of another user can be made): " << c.What << "\n";
-      continue;
-    }
-    TTempDir folder;
-    const std::string target = folder.Write("sprite.shp", kOld);
-    if (!c.OfAnotherUser) GiveToUnprivilegedUser(target);
-    ASSERT_EQ(chmod(target.c_str(), c.FileMode), 0);
-    if (c.SecondLink) {
-      ASSERT_EQ(link(target.c_str(), folder.File("other-name").c_str()), 0);
-    }
-    if (c.Attribute) {
-      ASSERT_EQ(setxattr(target.c_str(), "user.note", "kept", 4, 0), 0) << strerror(errno);
-    }
-    const std::set<std::string> names = Names(folder.Path());
-    ASSERT_EQ(chmod(folder.Path().c_str(), c.FolderMode), 0);
-    const struct stat before = StatOf(target);
+struct TIdentityCase {
+  const char* What;
+  mode_t FolderMode;
+  bool OfAnotherUser;  // owned by root (the unprivileged user's otherwise)
+  mode_t FileMode;
+  bool SecondLink;
+  bool Attribute;
+  bool InPlace;
+};
 
-    EXPECT_EQ(AsUnprivilegedUser([&] {
-                ReplaceFileSafely(target, ProduceNew);
-                return std::string("saved");
-              }),
-              "saved");
+void PrintTo(const TIdentityCase& c, std::ostream* out) { *out << c.What; }
 
-    const struct stat after = StatOf(target);
-    EXPECT_EQ(TTempDir::Read(target), kNew);
-    EXPECT_EQ(after.st_ino == before.st_ino, c.InPlace);
-    EXPECT_EQ(after.st_uid, before.st_uid);
-    EXPECT_EQ(after.st_gid, before.st_gid);
-    EXPECT_EQ(after.st_mode, before.st_mode);
-    EXPECT_EQ(after.st_nlink, before.st_nlink);
-    if (c.SecondLink) {
-      EXPECT_EQ(TTempDir::Read(folder.File("other-name")), kNew);
-    }
-    ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);
-    if (c.Attribute) {
-      char value[8] = {};
-      EXPECT_EQ(getxattr(target.c_str(), "user.note", value, sizeof value), 4);
-      EXPECT_STREQ(value, "kept");
-    }
-    EXPECT_EQ(Names(folder.Path()), names);
+class SafeReplaceIdentity : public ::testing::TestWithParam<TIdentityCase> {};
+
+TEST_P(SafeReplaceIdentity, KeepsTheFileWhatItWasWhenARenameWouldChangeIt) {
+  const TIdentityCase& c = GetParam();
+  if (c.OfAnotherUser && !RunByRoot())
+    GTEST_SKIP() << "needs root: no file of another user can be made without it";
+  TTempDir folder;
+  const std::string target = folder.Write("sprite.shp", kOld);
+  if (!c.OfAnotherUser) {
+    ASSERT_TRUE(GiveToUnprivilegedUser(target));
   }
+  ASSERT_EQ(chmod(target.c_str(), c.FileMode), 0);
+  if (c.SecondLink) {
+    ASSERT_EQ(link(target.c_str(), folder.File("other-name").c_str()), 0);
+  }
+  if (c.Attribute && setxattr(target.c_str(), "user.note", "kept", 4, 0) != 0)
+    GTEST_SKIP() << "this file system takes no extended attribute: " << strerror(errno);
+  const std::set<std::string> names = Names(folder.Path());
+  ASSERT_EQ(chmod(folder.Path().c_str(), c.FolderMode), 0);
+  const struct stat before = StatOf(target);
+
+  EXPECT_EQ(AsUnprivilegedUser([&] {
+              ReplaceFileSafely(target, ProduceNew);
+              return std::string("saved");
+            }),
+            "saved");
+
+  const struct stat after = StatOf(target);
+  EXPECT_EQ(TTempDir::Read(target), kNew);
+  EXPECT_EQ(after.st_ino == before.st_ino, c.InPlace);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+  EXPECT_EQ(after.st_mode, before.st_mode);
+  EXPECT_EQ(after.st_nlink, before.st_nlink);
+  if (c.SecondLink) {
+    EXPECT_EQ(TTempDir::Read(folder.File("other-name")), kNew);
+  }
+  ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);
+  if (c.Attribute) {
+    char value[8] = {};
+    EXPECT_EQ(getxattr(target.c_str(), "user.note", value, sizeof value), 4);
+    EXPECT_STREQ(value, "kept");
+  }
+  EXPECT_EQ(Names(folder.Path()), names);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SafeReplaceIdentity,
+    ::testing::Values(
+        TIdentityCase{"own file in a folder that takes new files", 0777, false, 0640, false, false,
+                      false},
+        TIdentityCase{"own file in a folder that refuses new files", 0555, false, 0644, false,
+                      false, true},
+        TIdentityCase{"another user's file in a shared sticky folder", 01777, true, 0666, false,
+                      false, true},
+        TIdentityCase{"another user's file in a writable folder", 0777, true, 0666, false, false,
+                      true},
+        TIdentityCase{"file with a second hard link", 0777, false, 0644, true, false, true},
+        TIdentityCase{"file with an extended attribute", 0777, false, 0644, false, true, true}),
+    [](const ::testing::TestParamInfo<TIdentityCase>& info) {
+      // "own file in a folder" becomes OwnFileInAFolder.
+      std::string name;
+      bool wordStart = true;
+      for (const char* c = info.param.What; *c; ++c) {
+        const unsigned char letter = static_cast<unsigned char>(*c);
+        if (letter == '\'') continue;  // "user's" stays one word
+        if (std::isalnum(letter))
+          name += static_cast<char>(wordStart ? std::toupper(letter) : letter);
+        wordStart = !std::isalnum(letter);
+      }
+      return name;
+    });
 
 // A file that can only be overwritten where it is keeps its old bytes through every failure:
 // those written over are put back, and the failure is reported.
@@ -374,7 +347,7 @@ TEST(SafeReplace, FailedOverwriteInPlacePutsTheOldBytesBack) {
     TTempDir folder;
     const std::vector<uint8_t> old = Pattern(c.OldSize, 7);
     const std::string target = folder.Write("sprite.shp", old);
-    GiveToUnprivilegedUser(target);
+    ASSERT_TRUE(GiveToUnprivilegedUser(target));
     ASSERT_EQ(chmod(target.c_str(), c.FileMode), 0);
     ASSERT_EQ(chmod(folder.Path().c_str(), 0555), 0);  // no rename: the file is written in place
     const ino_t inode = StatOf(target).st_ino;
@@ -401,51 +374,293 @@ TEST(SafeReplace, FailedOverwriteInPlacePutsTheOldBytesBack) {
 
 // Saving over a pipe, a device or a socket would not store a sprite anywhere (and opening a pipe
 // nobody reads would wait for ever): such a target is refused without being opened.
-TEST(SafeReplace, RefusesTargetsThatAreNotRegularFilesWithoutOpeningThem) {
+struct TSpecialFile {
+  const char* Kind;
+  const char* Reason;
+};
+
+void PrintTo(const TSpecialFile& c, std::ostream* out) { *out << c.Kind; }
+
+class SafeReplaceSpecialFile : public ::testing::TestWithParam<TSpecialFile> {};
+
+TEST_P(SafeReplaceSpecialFile, IsRefusedWithoutBeingOpened) {
+  const std::string kind = GetParam().Kind;
   TTempDir folder;
-  const std::string fifo = folder.File("pipe.shp");
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
-  // A reader on the pipe, so that a save that did open it would not block but leave bytes here.
-  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-  ASSERT_GE(reader, 0);
-
-  const std::string socketPath = folder.File("socket.shp");
-  const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
-  ASSERT_GE(listener, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
-  socketPath.copy(address.sun_path, socketPath.size());
-  ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-
-  // A device of the test's own (a null device), reached through a link: never a system one, which
-  // a faulty save run by root would replace.
-  std::vector<std::pair<std::string, const char*>> cases = {
-      {fifo, "it is a named pipe, not a regular file"},
-      {socketPath, "it is a socket, not a regular file"},
-  };
-  if (mknod(folder.File("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
-    fs::create_symlink("null", folder.Path() / "device.shp");
-    cases.push_back({folder.File("device.shp"), "it is a character device, not a regular file"});
+  const std::string path = folder.File("target.shp");
+  int reader = -1, listener = -1;
+  if (kind == "pipe") {
+    ASSERT_EQ(mkfifo(path.c_str(), 0666), 0);
+    // A reader on the pipe, so that a save that did open it would not block but leave bytes.
+    reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+  } else if (kind == "socket") {
+    listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    path.copy(address.sun_path, path.size());
+    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
   } else {
-    std::cout << "no device can be made here (" << strerror(errno) << "): not tried\n";
+    // A device of the test's own (a null device), reached through a link: never a system one,
+    // which a faulty save run by root would replace.
+    if (mknod(folder.File("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+      GTEST_SKIP() << "no device can be made here: " << strerror(errno);
+    fs::create_symlink("null", path);
   }
   const std::set<std::string> names = Names(folder.Path());
 
-  for (const auto& [path, reason] : cases) {
-    const std::string message = FailureOf(path);
-    EXPECT_NE(message.find("\"" + path + "\""), std::string::npos) << message;
-    EXPECT_NE(message.find(reason), std::string::npos) << message;
+  const std::string message = FailureOf(path);
+  EXPECT_NE(message.find("\"" + path + "\""), std::string::npos) << message;
+  EXPECT_NE(message.find(GetParam().Reason), std::string::npos) << message;
+  if (reader >= 0) {
+    char byte;
+    EXPECT_LE(read(reader, &byte, 1), 0);
+    close(reader);
+    EXPECT_TRUE(fs::is_fifo(path));
   }
-  char byte;
-  EXPECT_LE(read(reader, &byte, 1), 0);
-  close(reader);
-  close(listener);
-  EXPECT_TRUE(fs::is_fifo(fifo));
-  EXPECT_TRUE(fs::is_socket(socketPath));
-  if (cases.size() == 3) {
-    EXPECT_TRUE(fs::is_symlink(folder.Path() / "device.shp"));
+  if (listener >= 0) {
+    close(listener);
+    EXPECT_TRUE(fs::is_socket(path));
+  }
+  if (kind == "device") {
+    EXPECT_TRUE(fs::is_symlink(path));
     EXPECT_TRUE(fs::is_character_file(folder.File("null")));
   }
   EXPECT_EQ(Names(folder.Path()), names);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SafeReplaceSpecialFile,
+    ::testing::Values(TSpecialFile{"pipe", "it is a named pipe, not a regular file"},
+                      TSpecialFile{"socket", "it is a socket, not a regular file"},
+                      TSpecialFile{"device", "it is a character device, not a regular file"}),
+    [](const ::testing::TestParamInfo<TSpecialFile>& info) {
+      return std::string(info.param.Kind);
+    });
+
+// --- Overwriting in place: the backup, and the steps that change the file --------------------
+
+// Puts test versions of the in-place calls in for the life of the object; the system's own come
+// back afterwards.
+class TReplacedCalls {
+ public:
+  TReplacedCalls() : saved_(InPlaceCalls()) {}
+  ~TReplacedCalls() { InPlaceCalls() = saved_; }
+  TInPlaceCalls& operator*() { return InPlaceCalls(); }
+  TInPlaceCalls* operator->() { return &InPlaceCalls(); }
+
+ private:
+  TInPlaceCalls saved_;
+};
+
+// The same for the backup folder.
+class TBackupFolder {
+ public:
+  explicit TBackupFolder(std::string folder) : saved_(InPlaceBackupFolder()) {
+    SetInPlaceBackupFolder(std::move(folder));
+  }
+  ~TBackupFolder() { SetInPlaceBackupFolder(saved_); }
+
+ private:
+  std::string saved_;
+};
+
+// A file that can only be overwritten where it is: a second hard link keeps the rename away,
+// also from root, and the folder still takes new files.
+std::string InPlaceTarget(const TTempDir& folder, const std::vector<uint8_t>& bytes) {
+  const std::string target = folder.Write("sprite.shp", bytes);
+  EXPECT_EQ(link(target.c_str(), folder.File("other-name").c_str()), 0);
+  return target;
+}
+
+// When the last step fails after the file was cut shorter, the bytes cut off are written back too:
+// the file comes back byte for byte. A sync failing after the writes stands in for a disk error
+// that shows only at the end.
+TEST(SafeReplace, AFailureAfterTheFileWasCutShorterPutsEveryByteBack) {
+  struct TCase {
+    const char* What;
+    std::size_t OldSize;
+    std::size_t NewSize;
+  };
+  const TCase cases[] = {
+      {"shorter", 5000, 100},
+      {"same size", 5000, 5000},
+      {"longer", 100, 5000},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    TTempDir folder;
+    const std::vector<uint8_t> old = Pattern(c.OldSize, 7);
+    const std::string target = InPlaceTarget(folder, old);
+    const ino_t inode = StatOf(target).st_ino;
+    TReplacedCalls calls;
+    int syncs = 0;
+    calls->Sync = [&syncs](int fd) {
+      if (++syncs == 1) {
+        errno = EIO;
+        return -1;
+      }
+      return fsync(fd);
+    };
+    const std::vector<uint8_t> fresh = Pattern(c.NewSize, 3);
+    const std::string message =
+        FailureOf(target, [&fresh](const TByteSink& sink) { sink(fresh.data(), fresh.size()); });
+    EXPECT_NE(message.find("Input/output error"), std::string::npos) << message;
+    EXPECT_EQ(syncs, 2) << "the put-back is flushed too";
+    EXPECT_EQ(TTempDir::Read(target), old);
+    EXPECT_EQ(StatOf(target).st_ino, inode);
+    // Put back, the file needs no backup any more.
+    EXPECT_EQ(Names(folder.Path()), (std::set<std::string>{"sprite.shp", "other-name"}));
+  }
+}
+
+// Should putting the old bytes back fail as well, the message says where they are kept.
+TEST(SafeReplace, AFailedPutBackNamesTheBackup) {
+  TTempDir folder;
+  const std::vector<uint8_t> old = Pattern(5000, 7);
+  const std::string target = InPlaceTarget(folder, old);
+  TReplacedCalls calls;
+  calls->Sync = [](int) {
+    errno = EIO;
+    return -1;
+  };
+  const std::string message = FailureOf(target);
+  const std::set<std::string> names = Names(folder.Path());
+  ASSERT_EQ(names.size(), 3u);
+  std::string backup;
+  for (const std::string& name : names)
+    if (name.starts_with(".sprite.shp.backup-")) backup = folder.File(name);
+  ASSERT_FALSE(backup.empty());
+  EXPECT_NE(message.find("its previous content is kept in \"" + backup + "\""), std::string::npos)
+      << message;
+  EXPECT_EQ(TTempDir::Read(backup), old);
+}
+
+// Ends the process in the middle of an overwrite in place: the first write of the new bytes
+// stops half way, or the last step (the sync) is done and the process ends before the backup is
+// removed. Either way the old bytes are in a backup that the notes name.
+TEST(SafeReplace, AnOverwriteInPlaceKilledPartWayLeavesTheOldBytesInAReportedBackup) {
+  enum class TWhere { BesideTheFile, InTheBackupFolder };
+  struct TCase {
+    const char* What;
+    bool KillInWrite;  // else after the sync
+    TWhere Backup;
+  };
+  const TCase cases[] = {
+      {"killed in the write, folder takes files", true, TWhere::BesideTheFile},
+      {"killed after the sync, folder takes files", false, TWhere::BesideTheFile},
+      {"killed in the write, folder takes no file", true, TWhere::InTheBackupFolder},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    TTempDir temp;
+    ASSERT_EQ(chmod(temp.Path().c_str(), 0777), 0);
+    fs::create_directory(temp.Path() / "art");
+    const std::string folder = (temp.Path() / "art").string();
+    const std::vector<uint8_t> old = Pattern(20000, 7);
+    const std::string target = (temp.Path() / "art" / "sprite.shp").string();
+    temp.Write("art/sprite.shp", old);
+    ASSERT_EQ(link(target.c_str(), (temp.Path() / "art" / "other-name").c_str()), 0);
+    ASSERT_TRUE(GiveToUnprivilegedUser(target));
+    ASSERT_TRUE(GiveToUnprivilegedUser(folder));
+    if (c.Backup == TWhere::InTheBackupFolder) ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+    const std::string backups = (temp.Path() / "state" / "backups").string();
+    const std::vector<uint8_t> fresh = Pattern(20000, 3);
+
+    const TChildOutcome outcome = RunInChild([&](int) {
+      if (RunByRoot() &&
+          (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+        _exit(3);
+      SetInPlaceBackupFolder(backups);
+      if (c.KillInWrite)
+        InPlaceCalls().Write = [](int fd, const void* data, std::size_t size, off_t offset) {
+          pwrite(fd, data, size / 2, offset);
+          fsync(fd);
+          kill(getpid(), SIGKILL);
+          return ssize_t{-1};
+        };
+      else
+        InPlaceCalls().Sync = [](int fd) {
+          fsync(fd);
+          kill(getpid(), SIGKILL);
+          return -1;
+        };
+      try {
+        ReplaceFileSafely(target, [&](const TByteSink& sink) { sink(fresh.data(), fresh.size()); });
+      } catch (...) {
+      }
+      _exit(4);
+    });
+    ASSERT_TRUE(WIFSIGNALED(outcome.Status) && WTERMSIG(outcome.Status) == SIGKILL)
+        << "status " << outcome.Status;
+    ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+
+    EXPECT_EQ(TTempDir::Read(target) == fresh, !c.KillInWrite);
+    const std::string listed = AsUnprivilegedUser([&] {
+      std::string text;
+      for (const TLeftBackup& backup : LeftBackups(backups))
+        text += backup.File + '\n' + backup.Backup + '\n';
+      return text;
+    });
+    const std::size_t split = listed.find('\n');
+    ASSERT_NE(split, std::string::npos) << "no backup reported";
+    EXPECT_EQ(listed.substr(0, split), target);
+    const std::string backup = listed.substr(split + 1, listed.size() - split - 2);
+    EXPECT_EQ(fs::path(backup).parent_path().string(),
+              c.Backup == TWhere::BesideTheFile ? folder : backups);
+    EXPECT_EQ(TTempDir::Read(backup), old);
+    // Reported again at every start until the user deals with it: never removed silently.
+    EXPECT_EQ(AsUnprivilegedUser([&] { return std::to_string(LeftBackups(backups).size()); }), "1");
+    EXPECT_TRUE(fs::exists(backup));
+  }
+}
+
+// A complete overwrite in place leaves neither a backup nor a note; a note whose backup the user
+// removed is cleared without a word.
+TEST(SafeReplace, ACompleteOverwriteInPlaceLeavesNoBackup) {
+  TTempDir temp;
+  const std::string target = InPlaceTarget(temp, Pattern(3000, 7));
+  const std::string backups = temp.File("backups");
+  TBackupFolder folder(backups);
+  ReplaceFileSafely(target, ProduceNew);
+  EXPECT_EQ(TTempDir::Read(target), kNew);
+  EXPECT_EQ(Names(temp.Path()), (std::set<std::string>{"backups", "other-name", "sprite.shp"}));
+  EXPECT_TRUE(fs::is_empty(backups));
+  struct stat status {};
+  ASSERT_EQ(stat(backups.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0700u);
+
+  // What a crash leaves: a backup never removed.
+  std::string left;
+  {
+    const TInPlaceBackup backup(target, kOld);
+    left = backup.Path();
+  }
+  EXPECT_EQ(LeftBackups(backups), (std::vector<TLeftBackup>{{target, left}}));
+  fs::remove(left);
+  EXPECT_TRUE(LeftBackups(backups).empty());
+  EXPECT_TRUE(fs::is_empty(backups));
+}
+
+// Without a backup there is no overwrite in place: a backup folder open to others is refused,
+// and the file stays as it was.
+TEST(SafeReplace, NoOverwriteInPlaceWithoutABackup) {
+  TTempDir temp;
+  const std::string backups = temp.File("backups");
+  fs::create_directory(backups);
+  ASSERT_EQ(chmod(backups.c_str(), 0777), 0);
+  fs::create_directory(temp.Path() / "art");
+  const std::string target = temp.Write("art/sprite.shp", kOld);
+  ASSERT_TRUE(GiveToUnprivilegedUser(target));
+  ASSERT_EQ(chmod((temp.Path() / "art").c_str(), 0555), 0);  // no backup beside it either
+  const std::string report = AsUnprivilegedUser([&] {
+    SetInPlaceBackupFolder(backups);
+    ReplaceFileSafely(target, ProduceNew);
+    return std::string("saved");
+  });
+  EXPECT_NE(report.find("no backup of its content can be kept"), std::string::npos) << report;
+  EXPECT_NE(report.find("\"" + backups + "\""), std::string::npos) << report;
+  EXPECT_EQ(TTempDir::Read(target), kOld);
+  EXPECT_TRUE(fs::is_empty(backups));
 }

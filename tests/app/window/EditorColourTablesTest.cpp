@@ -41,7 +41,9 @@ TEST_F(ColourTablesWindow, TablesStartBlackAndFallbackIsTheSameForEveryWindow) {
   EXPECT_EQ(second.Greys, editor.Greys);
 }
 
-TEST_F(ColourTablesWindow, BundlePaletteRepaintsGridAndViewAtOnceButNotTheSwatches) {
+// The swatches show the new palette's colours at once too: kept from the old one, a swatch would
+// show a colour that its index no longer has.
+TEST_F(ColourTablesWindow, BundlePaletteRepaintsGridViewAndSwatchesAtOnce) {
   ShowWindow();
   const std::string bundle = WriteBundle(dir, "bundle.dat", 2);
   editor.LoadBundlePalette(QString::fromStdString(bundle), 0);
@@ -54,8 +56,8 @@ TEST_F(ColourTablesWindow, BundlePaletteRepaintsGridAndViewAtOnceButNotTheSwatch
   EXPECT_GE(gridPaints.Paints, 1);
   EXPECT_GE(viewPaints.Paints, 1);
   EXPECT_TRUE(HoldsBundlePalette(editor, 1));
-  EXPECT_EQ(editor.pnlColourLeft->Colour(), BundleColour(0, 5));
-  EXPECT_EQ(editor.pnlColourRight->Colour(), BundleColour(0, 40));
+  EXPECT_EQ(editor.pnlColourLeft->Colour(), BundleColour(1, 5));
+  EXPECT_EQ(editor.pnlColourRight->Colour(), BundleColour(1, 40));
   const QImage grid = editor.cnvPalette->grab().toImage();
   EXPECT_EQ(grid.pixel(5, 55), TEditorWindow::Rgb(BundleColour(1, 5)));  // column 0, row 5
 }

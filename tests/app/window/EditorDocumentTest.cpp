@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -110,6 +111,49 @@ TEST(ShadowFrames, OnlyFramesOfTheSecondHalfHoldingNothingButZeroAndOne) {
       EXPECT_EQ(w->RightColour, c.shadow[frame] ? 0 : 41);
     }
   }
+}
+
+// Shadow mode binds shadow and transparent; leaving it, by a frame step or by a load, gives back
+// the colours bound on the way in, on the swatches too, however many shadow frames came between.
+// Before, the shadow index went on painting into the next colour frame.
+TEST(ShadowFrames, LeavingShadowModeGivesBackTheColoursBoundBefore) {
+  TEditorWindow w;
+  w.UseDistinctColours();
+  w.ShowActive();
+  w.Load("s.shp", ShadowSprite(4));
+  w->btnNextFrameClick();  // frame 1: an ordinary frame of the first half
+  w->SetActiveColour(true, 40);
+  w->SetActiveColour(false, 41);
+  const auto expectColours = [&](TPaletteIndex left, TPaletteIndex right) {
+    EXPECT_EQ(w->LeftColour, left);
+    EXPECT_EQ(w->RightColour, right);
+    EXPECT_EQ(w->pnlColourLeft->Colour(), TestColour(left));
+    EXPECT_EQ(w->pnlColourRight->Colour(), TestColour(right));
+  };
+
+  w->btnNextFrameClick();
+  w->btnNextFrameClick();  // frames 2 and 3: shadow frames
+  ASSERT_TRUE(w->ShadowMode);
+  expectColours(1, 0);
+  w->btnPrevFrameClick();
+  w->btnPrevFrameClick();  // back on frame 1
+  ASSERT_FALSE(w->ShadowMode);
+  expectColours(40, 41);
+  EXPECT_EQ(w->lblColourLeft->text(), QStringLiteral("#40"));
+  EXPECT_FALSE(w->cnvPalette->isHidden());
+  w.Click({1, 1});
+  w.Click({2, 1}, Qt::RightButton);
+  EXPECT_EQ(w.At(1, 1), 40);
+  EXPECT_EQ(w.At(2, 1), 41);
+
+  // A load leaves shadow mode as well.
+  w->btnNextFrameClick();
+  ASSERT_TRUE(w->ShadowMode);
+  TShpFixture plain(3, 2);
+  plain.AddRaw(0, 0, Rows(3, 2, 6));
+  w.Load("plain.shp", plain);
+  ASSERT_FALSE(w->ShadowMode);
+  expectColours(40, 41);
 }
 
 TEST(LoadSHP, FileWithoutImagesLeavesAnEmptyDocumentAndDrawsNothing) {

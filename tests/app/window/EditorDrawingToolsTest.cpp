@@ -145,23 +145,89 @@ TEST(DrawingTools, APixelChangeRepaintsOnlyItsCell) {
   EXPECT_EQ(w.Repainted(), QRegion(QRect(12, 20, 4, 4)));
 }
 
-// A brush drag stamps where the pointer is reported, clamped onto the frame's edge outside the
-// view, and does not join the positions.
-TEST(DrawingTools, BrushDragLeavingTheViewPaintsTheNearestEdge) {
+// A drag that leaves the frame paints up to its edge and nothing beyond: positions outside it are
+// neither clamped onto the edge nor painted, and a line coming back in paints from the edge on.
+TEST(DrawingTools, BrushDragLeavingTheFramePaintsNothingOutsideIt) {
   TEditorWindow w(10, 8);
   w.ShowFrame(0, 4);
   w.Press(w.Cell(2, 2));
   EXPECT_TRUE(w.Editor.MouseDown);
-  w.Move({60, 9});     // right of the view: column 15 -> 9, row 2
-  w.Move({9, -10});    // above: row -2 -> 0
-  w.Move({-3, 21});    // less than a cell left of the view: column 0, row 5
-  w.Move({-20, -20});  // beyond the top-left corner
-  w.Release({100, 100});
+  w.Move({60, 9});   // right of the view: column 15, row 2
+  w.Move({60, 21});  // down along the outside: rows 5 and 7
+  w.Move({60, 29});
+  w.Move(w.Cell(5, 6));   // back in: the line from (15, 7) enters at column 9, row 6
+  w.Move({-20, 25});      // beyond the left edge
+  w.Move({-20, -20});     // beyond the top-left corner
+  w.Release({-20, 100});  // the line there stays left of the frame
   EXPECT_FALSE(w.Editor.MouseDown);
-  EXPECT_EQ(ChangedCells(w.Canvas(), 0), (TCells{{2, 2}, {9, 2}, {2, 0}, {0, 5}, {0, 0}, {9, 7}}));
+  TCells expected = Block(2, 9, 2, 2);
+  expected.merge(Block(0, 9, 6, 6));
+  EXPECT_EQ(ChangedCells(w.Canvas(), 0), expected);
 }
 
-// Moves with no stroke going on do nothing; the release applies the tool once more.
+struct TDragCase {
+  const char* Name;
+  int Size;
+  std::vector<QPoint> Cells;  // pressed at the first, moved through the rest, released at the last
+  TCells Expected;
+};
+void PrintTo(const TDragCase& c, std::ostream* os) { *os << c.Name; }
+
+TCells Union(std::initializer_list<TCells> parts) {
+  TCells all;
+  for (const TCells& part : parts) all.insert(part.begin(), part.end());
+  return all;
+}
+
+class BrushDragJoinsPositions : public ::testing::TestWithParam<TDragCase> {};
+
+// Pointer events far apart, as a quick hand makes them: every cell on the straight line between
+// consecutive positions gets a stamp of the brush size, and each changed pixel is still its own
+// undo step.
+TEST_P(BrushDragJoinsPositions, PaintsEveryCellOfTheLineEachAsItsOwnStep) {
+  const TDragCase& c = GetParam();
+  TEditorWindow w(10, 8);
+  w.ShowFrame(0, 2);
+  w.Editor.spnBrushSize->setValue(c.Size);
+  w.Press(w.Cell(c.Cells.front().x(), c.Cells.front().y()));
+  for (std::size_t i = 1; i + 1 < c.Cells.size(); ++i)
+    w.Move(w.Cell(c.Cells[i].x(), c.Cells[i].y()));
+  w.Release(w.Cell(c.Cells.back().x(), c.Cells.back().y()));
+
+  EXPECT_EQ(ChangedCells(w.Canvas(), 0), c.Expected);
+  const std::vector<TUndoEntry>& journal = w.Editor.UndoList;
+  ASSERT_EQ(journal.size(), c.Expected.size());
+  for (std::size_t i = 0; i < journal.size(); ++i)
+    EXPECT_EQ(journal[i].Group, static_cast<int32_t>(i)) << "entry " << i;
+  const TUndoEntry last = journal.back();
+  w.Editor.Undo();
+  TCells afterUndo = c.Expected;
+  afterUndo.erase({last.X, last.Y});
+  EXPECT_EQ(ChangedCells(w.Canvas(), 0), afterUndo) << "one step takes back one pixel";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drags, BrushDragJoinsPositions,
+    ::testing::Values(TDragCase{"AlongARow", 1, {{0, 0}, {7, 0}, {7, 0}}, Block(0, 7, 0, 0)},
+                      TDragCase{"Steep",
+                                1,
+                                {{1, 0}, {3, 7}, {3, 7}},
+                                {{1, 0}, {1, 1}, {2, 2}, {2, 3}, {2, 4}, {2, 5}, {3, 6}, {3, 7}}},
+                      TDragCase{"BackAndForth",
+                                1,
+                                {{2, 1}, {6, 1}, {2, 5}, {2, 5}},
+                                Union({Block(2, 6, 1, 1), {{5, 2}, {4, 3}, {3, 4}}, {{2, 5}}})},
+                      // A size-3 stamp moves in steps of two: a diagonal drag leaves no square out.
+                      TDragCase{"DiagonalSize3",
+                                3,
+                                {{1, 1}, {7, 7}, {7, 7}},
+                                Union({Block(0, 2, 0, 2), Block(2, 4, 2, 4), Block(4, 6, 4, 6),
+                                       Block(6, 8, 6, 7)})},
+                      // The release joins to the press when no move came between.
+                      TDragCase{"ReleaseOnlySize2", 2, {{0, 4}, {6, 4}}, Block(0, 6, 3, 4)}),
+    [](const ::testing::TestParamInfo<TDragCase>& info) { return std::string(info.param.Name); });
+
+// Moves with no stroke going on do nothing; a release with none going on stamps once, alone.
 TEST(DrawingTools, MovesPaintOnlyDuringAStroke) {
   TEditorWindow w(10, 8);
   w.Move(w.Cell(1, 1));
@@ -169,7 +235,8 @@ TEST(DrawingTools, MovesPaintOnlyDuringAStroke) {
   w.Press(w.Cell(2, 2));
   w.Release(w.Cell(5, 2));
   w.Move(w.Cell(7, 7));
-  EXPECT_EQ(ChangedCells(w.Canvas(), 0), (TCells{{2, 2}, {5, 2}}));
+  w.Release(w.Cell(7, 5));
+  EXPECT_EQ(ChangedCells(w.Canvas(), 0), Union({Block(2, 5, 2, 2), {{7, 5}}}));
 }
 
 // --- Buttons

@@ -75,6 +75,22 @@ TEST_F(FramePngs, ImportedFramesFollowTheCurrentOneInTheOrderChosen) {
   EXPECT_TRUE(w.Platform.Exceptions.isEmpty()) << w.Platform.Exceptions.join(' ').toStdString();
 }
 
+// On a sprite in shadow pairs an image becomes a colour frame with a blank shadow, also when a
+// shadow frame is current: the image must not land among the shadows.
+TEST_F(FramePngs, ImportsOnAPairedSpriteKeepItPaired) {
+  TSHPEditor& e = w.Editor;
+  w.Load("paired.shp", SpriteOf("ABab"));
+  QTest::mouseClick(e.btnNextFrame, Qt::LeftButton);
+  QTest::mouseClick(e.btnNextFrame, Qt::LeftButton);  // frame 3, the shadow of A
+  ASSERT_TRUE(e.ShadowMode);
+  Import({IndexedPng("x.png", {'X', 0, 0, 0})});
+  EXPECT_EQ(LettersOf(e.Frames), "AXBa.b");
+  EXPECT_EQ(e.CurrentFrame, 1) << "the imported colour frame is shown";
+  EXPECT_EQ(e.txtFrame->text(), QStringLiteral(" 2/6"));
+  EXPECT_FALSE(e.ShadowMode);
+  EXPECT_TRUE(w.Platform.Exceptions.isEmpty()) << w.Platform.Exceptions.join(' ').toStdString();
+}
+
 // The palette in use decides a truecolour image's indices: the shadow and remap indices only for
 // their exact colours, transparency to index 0.
 TEST_F(FramePngs, TruecolourImportsTakeTheNearestColoursOfThePaletteInUse) {

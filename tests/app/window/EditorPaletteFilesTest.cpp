@@ -97,7 +97,6 @@ TEST(PaletteFiles, EveryKindJoinsTheSelectorAndLoadsAsAConfiguredPaletteDoes) {
     SCOPED_TRACE(c.name);
     TPaletteFileWindow w(true);
     ASSERT_EQ(ItemsOf(*w->cboPalette), (QStringList{"Meadow", "Harbour Dusk"}));
-    const TColor swatch = w->pnlColourLeft->Colour();
     w.Open(w.WriteFile(c.name, c.bytes));
     ASSERT_TRUE(w.Platform.Exceptions.isEmpty()) << w.Platform.Exceptions.join("\n").toStdString();
 
@@ -109,16 +108,17 @@ TEST(PaletteFiles, EveryKindJoinsTheSelectorAndLoadsAsAConfiguredPaletteDoes) {
       EXPECT_EQ(w->Colours[i], want) << i;
       EXPECT_EQ(w->Greys[i], GreyColour(RedOf(want), GreenOf(want), BlueOf(want))) << i;
     }
-    // The grid and the view show it at once; the swatch and the journal stay as they were.
+    // The grid, the view and the swatches show it at once; the journal stays as it was.
     EXPECT_EQ(w.GridPixelOf(200), w.Rgb(c.colour(0, 200)));
     EXPECT_EQ(w.Grab().pixel(1, 1), w.Rgb(c.colour(0, 5)));
-    EXPECT_EQ(w->pnlColourLeft->Colour(), swatch);
+    EXPECT_EQ(w->pnlColourLeft->Colour(), c.colour(0, w->LeftColour));
     EXPECT_EQ(w->UndoList.size(), 1u);
 
     // Choosing among configured and opened entries, as a user does in the selector.
     w->cboPalette->setCurrentIndex(0);
     w->cboPaletteClick();
     EXPECT_TRUE(HoldsBundlePalette(w.Editor, 0));
+    EXPECT_EQ(w->pnlColourLeft->Colour(), w->Colours[w->LeftColour]);
     w->cboPalette->setCurrentIndex(w->cboPalette->count() - 1);
     w->cboPaletteClick();
     EXPECT_EQ(w->Colours[200], c.colour(static_cast<int>(c.added.size()) - 1, 200));

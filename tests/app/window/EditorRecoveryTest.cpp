@@ -13,6 +13,7 @@
 
 #include "app/window/EditorFormUnit.h"
 #include "recovery/RecoveryStore.h"
+#include "shp/InPlaceBackup.h"
 #include "shp/SHP_TS.h"
 #include "shp/ShpWriter.h"
 #include "tests/app/support/EditorWindow.h"
@@ -253,6 +254,63 @@ TEST_F(EditorRecoveryTest, ACopyThatCannotBeWrittenLeavesEditingAndSavingAlone) 
   WaitForCopyOf(e);
   ASSERT_TRUE(QTest::qWaitFor([&] { return statusBar()->currentMessage().isEmpty(); }));
   EXPECT_TRUE(statusBar()->isHidden());
+}
+
+// Others could read the user's pictures in a folder open to them, or plant links there: no copy
+// is written into it, and the status bar says why, once.
+TEST_F(EditorRecoveryTest, AFolderOpenToOthersGetsNoCopyAndTheStatusBarSaysWhy) {
+  fs::create_directories(Folder());
+  fs::permissions(Folder(), fs::perms::all);
+  TEditorWindow w;
+  w.Load("tank.shp", TwoFrames());
+  TSHPEditor& e = w.Editor;
+  e.PutPixel(1, 1, 50);
+  const auto statusBar = [&] { return e.findChild<QStatusBar*>(); };
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return statusBar() && !statusBar()->currentMessage().isEmpty(); }));
+  const QString message = statusBar()->currentMessage();
+  EXPECT_TRUE(message.contains(QString::fromStdString(Folder().string()))) << message.toStdString();
+  EXPECT_TRUE(message.contains(QStringLiteral("other users have access to it (mode 0777)")))
+      << message.toStdString();
+
+  QSignalSpy messages(statusBar(), &QStatusBar::messageChanged);
+  e.PutPixel(2, 1, 51);
+  QApplication::processEvents();
+  EXPECT_TRUE(e.RecoveryCopyPath().isEmpty());
+  QApplication::processEvents();
+  EXPECT_EQ(messages.count(), 0);
+  EXPECT_TRUE(NamesIn(Folder()).empty());
+}
+
+// A save cut off while it overwrote a file where it is leaves the file's old content in a backup;
+// the next start says where it is and which file it belongs to, and deletes nothing.
+TEST_F(EditorRecoveryTest, AtStartABackupLeftByACutOffSaveIsReported) {
+  TEditorWindow w;
+  const std::string sprite = w.WriteFile("tank.shp", TwoFrames().Bytes());
+  const fs::path backups = state.Path() / "shp-editor" / "backups";
+  std::string backup;
+  {
+    const std::string saved = InPlaceBackupFolder();
+    SetInPlaceBackupFolder(backups.string());
+    // Never removed, as by a save that was killed.
+    const TInPlaceBackup left(sprite, TTempDir::Read(sprite));
+    backup = left.Path();
+    SetInPlaceBackupFolder(saved);
+  }
+  const std::vector<std::string> kept = NamesIn(backups);
+  w.Platform.FileDialogAnswers = {QString::fromStdString(sprite)};
+  w.Editor.FormCreate();
+  ASSERT_EQ(w.Platform.Errors.size(), 1);
+  const QString report = w.Platform.Errors[0];
+  EXPECT_TRUE(report.contains(QStringLiteral("\"%1\"").arg(QString::fromStdString(sprite))))
+      << report.toStdString();
+  EXPECT_TRUE(report.contains(QStringLiteral("\"%1\"").arg(QString::fromStdString(backup))))
+      << report.toStdString();
+  EXPECT_TRUE(fs::exists(backup));
+  EXPECT_EQ(NamesIn(backups), kept);
+  // The designed start goes on.
+  EXPECT_EQ(w.Platform.DialogsShown.size(), 1u);
+  EXPECT_EQ(w.Editor.FrameWidth, 6);
 }
 
 TEST_F(EditorRecoveryTest, AtStartYesRecoversTheWorkInPlaceOfTheFirstDialog) {

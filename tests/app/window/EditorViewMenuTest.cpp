@@ -76,7 +76,7 @@ TEST(ViewMenu, RemapColourShowsARampInTheViewAndTheGridAndChangesNoPixel) {
   const T_SHP_Canvas frame = MakeCanvas(19, 2, [](int x, int) { return 14 + x; });
   w.ShowFrames({frame});
   w->SetActiveColour(true, 20);
-  const TColor swatch = w->pnlColourLeft->Colour();
+  w->SetActiveColour(false, 40);
 
   w->RemapColourActions[1]->trigger();
   EXPECT_EQ(w->RemapColour, 1);
@@ -90,15 +90,20 @@ TEST(ViewMenu, RemapColourShowsARampInTheViewAndTheGridAndChangesNoPixel) {
     EXPECT_EQ(view.pixel(index - 14, 1), want) << "view, index " << index;
     EXPECT_EQ(CellCentre(grid, index), want) << "grid, index " << index;
   }
-  // Display only: pixels, tables, swatch, journal and the unsaved state are untouched.
+  // The swatches show their indices as the grid does, and so does one bound under the ramp.
+  EXPECT_EQ(w->pnlColourLeft->Colour(), RemapShade(RedBase(), 20));
+  EXPECT_EQ(w->pnlColourRight->Colour(), TestColour(40));
+  w->SetActiveColour(false, 31);
+  EXPECT_EQ(w->pnlColourRight->Colour(), RemapShade(RedBase(), 31));
+  // Display only: pixels, tables, journal and the unsaved state are untouched.
   EXPECT_EQ(*w->Frames[0], frame);
   EXPECT_EQ(w->Colours[20], TestColour(20));
-  EXPECT_EQ(w->pnlColourLeft->Colour(), swatch);
   EXPECT_FALSE(w->Modified);
 
   w->RemapColourActions[0]->trigger();
   EXPECT_EQ(w.Grab().pixel(20 - 14, 0), w.ColourOf(20));
   EXPECT_EQ(CellCentre(GridImage(w.Editor), 20), w.ColourOf(20));
+  EXPECT_EQ(w->pnlColourLeft->Colour(), TestColour(20));
 }
 
 TEST(ViewMenu, PixelGridDrawsLinesBetweenCellsFromZoomFour) {
