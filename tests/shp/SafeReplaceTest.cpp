@@ -564,7 +564,9 @@ TEST(SafeReplace, AnOverwriteInPlaceKilledPartWayLeavesTheOldBytesInAReportedBac
     ASSERT_EQ(link(target.c_str(), (temp.Path() / "art" / "other-name").c_str()), 0);
     ASSERT_TRUE(GiveToUnprivilegedUser(target));
     ASSERT_TRUE(GiveToUnprivilegedUser(folder));
-    if (c.Backup == TWhere::InTheBackupFolder) ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+    if (c.Backup == TWhere::InTheBackupFolder) {
+      ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+    }
     const std::string backups = (temp.Path() / "state" / "backups").string();
     const std::vector<uint8_t> fresh = Pattern(20000, 3);
 
