@@ -23,7 +23,8 @@ TTransaction::~TTransaction() {
     // Taking back needs no memory for pixels and fills, nor for a frame-list change made by
     // this transaction; what cannot be taken back stays journalled, and Undo can still take it.
   }
-  if (!joined_) history_.EndBatch();
+  // The changes are gone: the next step takes the number this one had.
+  if (!joined_) history_.UndoBatch = false;
 }
 
 void TTransaction::SetPixel(int32_t x, int32_t y, TPaletteIndex colour) {
@@ -75,7 +76,11 @@ TStepSummary TTransaction::Commit() {
   done_ = true;
   TStepSummary summary = history_.SummaryFrom(start_, document_.CurrentFrame);
   if (joined_) return summary;
-  history_.EndBatch();
-  if (history_.UndoList.size() > start_) history_.ForgetRedo();
+  history_.UndoBatch = false;
+  // A step without changes takes no number, so numbers count the steps made.
+  if (history_.UndoList.size() > start_) {
+    ++history_.UndoGroup;
+    history_.ForgetRedo();
+  }
   return summary;
 }
