@@ -19,10 +19,10 @@ int64_t RoundHalfEvenOfHalves(int64_t twice) {
 }  // namespace
 
 TStampSpan BrushStampSpan(int64_t position, int32_t size) {
-  if (size == 1) return {position, position};
+  if (size == 1) return {position, position + 1};
   // Work in halves so that size / 2 is exact: first = Round(position - size/2),
   // last = Round(first + size/2).
   const int64_t first = RoundHalfEvenOfHalves(2 * position - size);
   const int64_t last = RoundHalfEvenOfHalves(2 * first + size);
-  return {first, last};
+  return {first, last + 1};
 }

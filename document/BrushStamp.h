@@ -5,7 +5,7 @@
 
 struct TStampSpan {
   int64_t First = 0;  // first column (or row) painted
-  int64_t Last = 0;   // last column (or row) painted, inclusive; Last < First paints nothing
+  int64_t End = 0;    // one past the last column (or row) painted; End <= First paints nothing
 };
 
 // The span a brush of edge length `size` covers around `position`. Size 1 covers the position

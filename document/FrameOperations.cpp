@@ -154,18 +154,36 @@ int32_t DuplicateFrame(TFrameList& frames, int32_t current) {
   return OnSide(place, half, place.Index + 1);
 }
 
-int32_t DeleteFrame(TFrameList& frames, int32_t current) {
+namespace {
+
+int32_t DeleteFrameInto(TFrameList& frames, int32_t current, TFrameList* removed) {
   if (!IsFrameOf(frames, current)) return current;
   const TPlace place = PlaceOf(frames, current);
   if (!CanDelete(frames, place)) return current;
+  // Room for the canvases taken out first, so that keeping them cannot fail half-way.
+  if (removed != nullptr) removed->reserve(removed->size() + (place.Paired ? 2 : 1));
+  const auto take = [&frames, removed](int32_t frame) {
+    if (removed != nullptr) removed->push_back(std::move(frames[frame]));
+    frames.erase(frames.begin() + frame);
+  };
   if (!place.Paired) {
-    frames.erase(frames.begin() + current);
+    take(current);
     return std::min(current, CountOf(frames) - 1);
   }
-  frames.erase(frames.begin() + place.Half + place.Index);
-  frames.erase(frames.begin() + place.Index);
+  take(place.Half + place.Index);
+  take(place.Index);
   const int32_t half = place.Half - 1;
   return OnSide(place, half, std::min(place.Index, half - 1));
+}
+
+}  // namespace
+
+int32_t DeleteFrame(TFrameList& frames, int32_t current) {
+  return DeleteFrameInto(frames, current, nullptr);
+}
+
+int32_t DeleteFrameKeeping(TFrameList& frames, int32_t current, TFrameList& removed) {
+  return DeleteFrameInto(frames, current, &removed);
 }
 
 int32_t MoveFrameEarlier(TFrameList& frames, int32_t current) {

@@ -57,6 +57,9 @@ int32_t DuplicateFrame(TFrameList& frames, int32_t current);
 // Removes the current frame; the answer is the frame now in its place, or the one before it when
 // the last was removed.
 int32_t DeleteFrame(TFrameList& frames, int32_t current);
+// The same, the canvases taken out moved to the end of `removed` instead of being freed, so that
+// the deletion can be taken back.
+int32_t DeleteFrameKeeping(TFrameList& frames, int32_t current, TFrameList& removed);
 
 // Swaps the current frame with its neighbour; the answer is where it went.
 int32_t MoveFrameEarlier(TFrameList& frames, int32_t current);

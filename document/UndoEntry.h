@@ -4,7 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/PaletteIndex.h"
 #include "document/FloodFill.h"
+#include "document/FrameListRecord.h"
 
 // Everything one fill changed, so that it is undone, and redone, in one sweep over the canvas
 // instead of a pixel at a time. A fill writes one index over a region that held another, so its
@@ -15,8 +17,8 @@ struct TUndoRegion {
   TRect Box;
   // The spans, which hold Other now and take Restore when the record is next applied.
   std::vector<TColumnSpan> Spans;
-  uint8_t Restore = 0;
-  uint8_t Other = 0;
+  TPaletteIndex Restore = 0;
+  TPaletteIndex Other = 0;
   // Or, when not empty, what the box takes when the record is next applied, column by column.
   std::vector<uint8_t> Bytes;
 };
@@ -47,15 +49,18 @@ class TUndoRegionSlot {
   std::unique_ptr<TUndoRegion> region_;
 };
 
-// One journalled change: a single pixel (X, Y) of frame Frame that held OldColour, or, when
-// Region is set, a whole fill started at (X, Y) in a region of index OldColour. Reverting needs
-// nothing else. Applying an entry exchanges what it holds with what the canvas holds, so the same
+// One journalled change: a single pixel (X, Y) of frame Frame that held OldColour; when Region
+// is set, a whole fill started at (X, Y) in a region of index OldColour; when FrameList is set, a
+// change of the frame list (frames added, removed, moved or replaced, their size, the current
+// frame), whose record holds everything and the other fields nothing. Reverting needs nothing
+// else. Applying an entry exchanges what it holds with what the document holds, so the same
 // entry, once applied, is what puts the change back again (Redo).
 struct TUndoEntry {
   int32_t X = 0;
   int32_t Y = 0;
   int32_t Frame = 0;
-  int32_t OldColour = 0;
+  TPaletteIndex OldColour = 0;
   int32_t Group = 0;
   TUndoRegionSlot Region = {};
+  TFrameListSlot FrameList = {};
 };

@@ -136,9 +136,16 @@ std::string BrokenJournalInvariant(const std::vector<TUndoEntry>& undo,
                                    const std::vector<TUndoEntry>& redo, int32_t currentFrame) {
   for (const auto* list : {&undo, &redo}) {
     const char* name = list == &undo ? "undo" : "redo";
+    // Entries before a frame-list change name frames of the list as it was then.
+    std::size_t firstOfThisList = 0;
+    for (std::size_t i = list->size(); i-- > 0;)
+      if ((*list)[i].FrameList) {
+        firstOfThisList = i + 1;
+        break;
+      }
     for (std::size_t i = 0; i < list->size(); ++i) {
       const TUndoEntry& e = (*list)[i];
-      if (e.Frame != currentFrame)
+      if (i >= firstOfThisList && e.Frame != currentFrame)
         return std::string(name) + " entry " + std::to_string(i) + " belongs to frame " +
                std::to_string(e.Frame) + ", not the current frame " + std::to_string(currentFrame);
       if (i == 0) continue;

@@ -48,8 +48,10 @@ std::size_t MoveNewestGroup(std::vector<TUndoEntry>& from, std::vector<TUndoEntr
                             const std::function<void(const TUndoEntry&)>& changed);
 
 // What the undo and redo lists of the frame `currentFrame` keep true between two events, or the
-// first of it that is broken, in words; empty when none is. Every entry belongs to the current
-// frame (both lists are emptied whenever it changes); undo groups never decrease along the undo
+// first of it that is broken, in words; empty when none is. Every pixel entry that would be
+// applied before any frame-list change of its list belongs to the current frame (a frame step
+// empties both lists, and only a frame-list change makes another frame current); undo groups
+// never decrease along the undo
 // list; redo groups never increase along the redo list (the step undone last is at its end), and
 // every one of them is newer than every undo group.
 std::string BrokenJournalInvariant(const std::vector<TUndoEntry>& undo,

@@ -64,6 +64,13 @@ CASES += [
      None),
 ]
 
+# Undo of deleting a frame of the 500-frame document, in the edit history, against a memcpy of
+# that frame's bytes.
+CASES += [
+    ("undo of deleting a frame: 500 frames", "BM_UndoDeleteFrame/manual_time",
+     "BM_MemcpyFrame/real_time", 4.0),
+]
+
 # 500 truecolour renders of 256 x 256 imported through one colour matcher (as shp-tool import and
 # the editor's import read them), plain and dithered, against libpng's read of the same files.
 CASES += [

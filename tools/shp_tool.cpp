@@ -23,6 +23,8 @@ const char* const kUsage =
     "of PNGs\n"
     "  convert IN OUT [--compress | --raw] [--allow-blank]  write a sprite again, raw or "
     "compressed\n"
+    "  edit IN OUT COMMAND [--frame N] [PNG...] [--allow-blank]  run a Sprite-menu command of the "
+    "editor\n"
     "\n"
     "Run 'shp-tool COMMAND --help' for the details of a command.\n"
     "Exit status: 0 success, 1 usage error, 2 an input could not be read or an output written.\n";
@@ -34,10 +36,9 @@ struct TCommand {
 };
 
 const TCommand kCommands[] = {
-    {"info", RunInfo, &kInfoHelp},
-    {"export", RunExport, &kExportHelp},
-    {"import", RunImport, &kImportHelp},
-    {"convert", RunConvert, &kConvertHelp},
+    {"info", RunInfo, &kInfoHelp},       {"export", RunExport, &kExportHelp},
+    {"import", RunImport, &kImportHelp}, {"convert", RunConvert, &kConvertHelp},
+    {"edit", RunEdit, &kEditHelp},
 };
 
 // Every failure is one line, so a script can show it as it is.

@@ -28,11 +28,13 @@ int RunInfo(const TArguments& arguments, std::ostream& out);
 int RunExport(const TArguments& arguments, std::ostream& out);
 int RunImport(const TArguments& arguments, std::ostream& out);
 int RunConvert(const TArguments& arguments, std::ostream& out);
+int RunEdit(const TArguments& arguments, std::ostream& out);
 
 extern const char* const kInfoHelp;
 extern const char* const kExportHelp;
 extern const char* const kImportHelp;
 extern const char* const kConvertHelp;
+extern const char* const kEditHelp;
 
 // True when --help is among the arguments, before any "--".
 bool AsksForHelp(const TArguments& arguments);
@@ -52,3 +54,10 @@ TParsedArguments ParseArguments(const TArguments& arguments, const std::vector<s
 // scaled as the editor scales it, or nothing when --palette is not given. --index without
 // --palette, or an index that is not a position, is a usage error.
 std::optional<std::array<TColor, 256>> ChosenPalette(const TParsedArguments& parsed);
+
+struct TSprite;
+// Commands that write a sprite they read refuse one whose images did not all decode, unless given
+// --allow-blank: writing it would put blank frames where the file still holds pictures. Raises the
+// refusal ("Cannot <verb> "IN": N of its M images ...") when that applies.
+void RefuseUndecodedUnlessAllowed(const char* verb, const std::string& inFile,
+                                  const TSprite& sprite, const TParsedArguments& parsed);

@@ -35,14 +35,17 @@ long long FileSize(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 ? static_cast<long long>(info.st_size) : -1;
 }
 
-std::string UndecodedRefusal(const std::string& inFile, const TSprite& sprite) {
-  return "Cannot convert " + Quoted(inFile) + ": " + std::to_string(sprite.Undecoded) + " of its " +
-         std::to_string(sprite.FrameCount()) +
-         " images cannot be decoded and would be written as blank frames; give --allow-blank to "
-         "write them so.";
-}
-
 }  // namespace
+
+void RefuseUndecodedUnlessAllowed(const char* verb, const std::string& inFile,
+                                  const TSprite& sprite, const TParsedArguments& parsed) {
+  if (sprite.Undecoded == 0 || parsed.Has("--allow-blank")) return;
+  throw std::runtime_error(std::string("Cannot ") + verb + " " + Quoted(inFile) + ": " +
+                           std::to_string(sprite.Undecoded) + " of its " +
+                           std::to_string(sprite.FrameCount()) +
+                           " images cannot be decoded and would be written as blank frames; give "
+                           "--allow-blank to write them so.");
+}
 
 int RunConvert(const TArguments& arguments, std::ostream& out) {
   const TParsedArguments parsed =
@@ -59,8 +62,7 @@ int RunConvert(const TArguments& arguments, std::ostream& out) {
   const TSprite sprite = LoadSprite(inFile);
   // Images the load could not decode are blank frames here: writing them would put blank frames
   // where the file still holds pictures, so that takes the user's say-so.
-  if (sprite.Undecoded > 0 && !parsed.Has("--allow-blank"))
-    throw std::runtime_error(UndecodedRefusal(inFile, sprite));
+  RefuseUndecodedUnlessAllowed("convert", inFile, sprite, parsed);
   if (compress)
     SaveCompressedShpFile(outFile, WriterViewOf(sprite));
   else

@@ -117,6 +117,7 @@ TSHPEditor::TSHPEditor(TEditorPlatform& platform, QWidget* parent)
   BuildMenu();
   BuildControls();
   ConnectHandlers();
+  BuildToolsMenu();
   BuildExtraMenus();
 
   OpenDialog1 = OpenFileDialog(QStringLiteral("Open SHP file"), kFilter);

@@ -7,7 +7,8 @@
 //   EditorStartup.cpp       FormCreate, Open1Click, Exit1Click, FormCloseQuery
 //   EditorSaveAs.cpp        SaveSHP, SaveAs1Click
 //   EditorDocument.cpp      LoadSHP, IsShadowFrame, UpdateShadowMode
-//   EditorDrawingTools.cpp  PutPixel, PaintBrush, FloodFill, ApplyTool, pointer handlers
+//   EditorDrawingTools.cpp  PutPixel, PaintBrush, FloodFill, ApplyTool, pointer handlers, and
+//                           ShowStep: the one place a step of the edit history is shown
 //   EditorUndo.cpp          RecordUndo, batches, Undo, Redo, ClearUndo, Undo1Click, Redo1Click
 //   EditorColourTables.cpp  GreyOf, RandomPalette, LoadBundlePalette, BackdropGrey
 //   EditorPaletteConfig.cpp LoadPaletteConfig, cboPaletteClick
@@ -15,8 +16,10 @@
 //   EditorFrameView.cpp     RefreshView, imgEditPaint, zoom and frame steps
 //   EditorInvariants.cpp    BrokenInvariant, the check after every handler
 // Beyond the designed window, each in a file of its own and used only through its own menu or key:
-//   EditorFrameCommands.cpp the Sprite menu: insert, duplicate, delete and move frames
-//   EditorFramePngs.cpp     the Sprite menu: frames from and to PNG files
+//   EditorFrameCommands.cpp the Sprite menu, built from the command table (document/commands/)
+//   EditorFramePngs.cpp     what the Sprite menu's PNG commands ask of the window: the dialogs
+//   EditorToolsMenu.cpp     the Tools menu and the buttons of tools beyond the designed three,
+//                           built from the tool table (document/tools/) by TToolBox
 //   EditorSave.cpp          Ctrl+S, saving again to the document's own file
 //   EditorStartFile.cpp     a file named on the command line, opened at start-up
 //   EditorPaletteFiles.cpp  the Palette menu: palettes opened from palette files
@@ -24,6 +27,13 @@
 //   EditorRecovery.cpp      the recovery copy of unsaved work, and offering it back at start-up
 //   EditorUndecodedImages.cpp the warning and the question about images that did not decode
 //   EditorLoadProgress.cpp  reading a large file with a busy cursor and a progress dialog
+//
+// What belongs where: the document's rules, its edit history, the tools and the Sprite-menu
+// commands are plain C++ in document/ and know no window; a facet here calls them and shows the
+// result. The fields below are the ones the design names; a feature beyond the design keeps its
+// state in one member of its own (History, ToolBox, recovery_, filePalettes_) rather than in fields
+// of the window. The Sprite, Palette and View menus still hold their items (and the View menu its
+// two options) as fields, which other code and the tests name.
 #include <QMainWindow>
 #include <QRect>
 #include <QString>
@@ -36,9 +46,15 @@
 
 #include "app/EditorPlatform.h"
 #include "app/window/BandPainter.h"
+#include "app/window/RecoveryState.h"
+#include "app/window/ToolBox.h"
 #include "base/PaletteIndex.h"
 #include "base/Rect.h"
+#include "document/DocumentState.h"
+#include "document/EditHistory.h"
+#include "document/StepSummary.h"
 #include "document/UndoEntry.h"
+#include "document/tools/ToolTable.h"
 #include "palette/Colour.h"
 #include "palette/ColourTables.h"
 #include "recovery/RecoveryKeeper.h"
@@ -64,8 +80,8 @@ class TPreviewWindow;
 class TSpinEdit;
 class TSplitter;
 
-// The drawing tool that a press on the frame view applies.
-enum class TTool : uint8_t { Brush, ColourPicker, Fill };
+struct TSpriteCommand;
+struct TToolContext;
 
 class TSHPEditor : public QMainWindow {
   Q_OBJECT
@@ -97,12 +113,14 @@ class TSHPEditor : public QMainWindow {
   TPaletteIndex RightColour = 0;
   QString BundleFile;
   std::vector<int32_t> BundlePalettes;
-  std::vector<TUndoEntry> UndoList;
-  int32_t UndoGroup = 0;
-  bool UndoBatch = false;
+  // The edit history of the document (document/EditHistory.h); the journal's fields are its own.
+  TEditHistory History;
+  std::vector<TUndoEntry>& UndoList = History.UndoList;
+  int32_t& UndoGroup = History.UndoGroup;
+  bool& UndoBatch = History.UndoBatch;
   // Steps taken back by Undo, the one undone last at the end; Redo takes them again. Emptied with
   // the journal and by any new change.
-  std::vector<TUndoEntry> RedoList;
+  std::vector<TUndoEntry>& RedoList = History.RedoList;
 
   // --- Controls ----------------------------------------------------------------------------------
   QMenuBar* MainMenu1 = nullptr;
@@ -217,7 +235,7 @@ class TSHPEditor : public QMainWindow {
   void DrawCells(const QRect& cells);
 
   // --- Undo journal ------------------------------------------------------------------------------
-  void RecordUndo(int x, int y, int32_t colour);
+  void RecordUndo(int x, int y, TPaletteIndex colour);
   void BeginUndoBatch();
   void EndUndoBatch();
   void Undo();
@@ -252,7 +270,25 @@ class TSHPEditor : public QMainWindow {
   void btnPrevFrameClick();
   void btnNextFrameClick();
 
+  // --- Edit history ------------------------------------------------------------------------------
+  // The document's fields as the core's edits take them.
+  TDocumentState DocumentState() { return {Frames, FrameWidth, FrameHeight, CurrentFrame}; }
+  // The one place a step of the edit history (made, undone or redone) is shown: the document is
+  // marked changed, the recovery copy notes what changed, and the view repaints what changed, or
+  // enters the current frame anew when the frame list changed (the journal is kept). Nothing for
+  // an empty step.
+  void ShowStep(const TStepSummary& step);
+
+  // --- Tools menu --------------------------------------------------------------------------------
+  // The Tools menu, the buttons of tools beyond the designed three and the tool a stroke uses.
+  TToolBox ToolBox;
+  // Chooses a tool as its designed button does, and shows it chosen everywhere.
+  void ChooseTool(TTool tool);
+
   // --- Sprite menu -------------------------------------------------------------------------------
+  // Runs a command of the command table on the document as one step and shows it.
+  void RunSpriteCommand(const TSpriteCommand& command);
+  // The items' own handlers, for callers that name a command.
   void InsertFrame1Click();
   void DuplicateFrame1Click();
   void DeleteFrame1Click();
@@ -274,7 +310,7 @@ class TSHPEditor : public QMainWindow {
   // Inline: a fill calls it once, but a brush stamp calls it for every pixel it changes, and
   // undoing a stroke once for every entry.
   void NoteDocumentChanged(int frame = -1) {
-    if (recoveryPending_ && frame >= 0 && frame == recoveryNotedFrame_) return;
+    if (recovery_.Pending && frame >= 0 && frame == recovery_.NotedFrame) return;
     NoteRecoveryChange(frame);
   }
   // The document now is the file on disk (it was loaded from or saved to it): no copy is needed.
@@ -343,7 +379,6 @@ class TSHPEditor : public QMainWindow {
   // --- window layout (EditorForm.cpp) ---
   // Both dialogs start in the folder of the file last loaded or saved; Save As proposes its name.
   void PointDialogsAt(const QString& fileName);
-  // --- start-up (EditorStartup.cpp) ---
   // --- sprite document (EditorDocument.cpp) ---
   // Puts a newly made document in place, every document field at once: the frames (putting them in
   // place cannot fail), their size and count, frame 0 current with its canvas bound, nothing
@@ -355,6 +390,8 @@ class TSHPEditor : public QMainWindow {
   std::pair<TPaletteIndex, TPaletteIndex> coloursBeforeShadow_{};
   bool shadowColoursBound_ = false;
   // --- drawing tools (EditorDrawingTools.cpp) ---
+  // What a tool needs of the window for one press, drag or release.
+  TToolContext ToolContext();
   // Cells changed during an undo batch, gathered so the view is updated once; in frame cells.
   bool dirtyPending_ = false;
   QRect dirtyCells_;
@@ -366,34 +403,17 @@ class TSHPEditor : public QMainWindow {
   bool CanEditPixels() const;
   // The frame position under view position (viewX, viewY); false when there is nothing to edit.
   bool FramePosition(int viewX, int viewY, int& x, int& y) const;
-  // True when (x, y) is a pixel of the current frame.
-  bool InsideFrame(int64_t x, int64_t y) const;
-  // Brush stamps on every cell of the line from (x0, y0) to (x1, y1) but the first, as far as the
-  // line lies in the frame.
-  void PaintBrushLine(int x0, int y0, int x1, int y1, TPaletteIndex colour);
-  // ApplyTool for a pointer handler: `join` when the position continues a stroke, whose last
-  // position the brush joins to this one. The position is kept for the next.
-  void ApplyStrokeTool(int x, int y, bool join);
-  bool joinStroke_ = false;
-  int strokeX_ = 0;  // the stroke's last position, in frame cells
-  int strokeY_ = 0;
   // --- undo journal (EditorUndo.cpp) ---
-  // Journals a whole fill as one record; called by FloodFill inside its batch.
-  void RecordFill(TFilledRegion region, uint8_t target, uint8_t fill, int x, int y);
   // A new change makes the steps undone before it impossible to take again.
   void ForgetRedo();
-  // Undo and Redo: moves the newest step from one list to the other, putting its change back
-  // and showing it. False when there was nothing to move.
-  bool MoveNewestStep(std::vector<TUndoEntry>& from, std::vector<TUndoEntry>& to);
-  // --- Save As (EditorSaveAs.cpp) ---
+  // Shows an Undo or Redo step with its cells repainted at once.
+  void ShowMovedStep(const TStepSummary& step);
   // --- colour tables (EditorColourTables.cpp) ---
   // Puts both tables in place and shows them at once in the palette grid and the frame view.
   void ShowTables(const TColourTables& tables);
   // Paints both active-colour swatches anew in the colours shown now, as the palette grid shows
   // them: after a palette or remap change they would show the old colours.
   void ShowActiveColours();
-  // --- palette configuration (EditorPaletteConfig.cpp) ---
-  // --- palette view (EditorPaletteView.cpp) ---
   // --- frame view (EditorFrameView.cpp) ---
   // Draws the view's cells; keeps its image from paint to paint.
   TBandPainter bandPainter_;
@@ -401,19 +421,33 @@ class TSHPEditor : public QMainWindow {
   // decision (palette grid and active colours included), then RefreshView, which binds the canvas,
   // empties the journal, sizes the view and repaints it once. Loads and frame steps end here.
   void EnterFrame(int32_t frame);
+  // The same for a frame that a step of the edit history left current: the journal is kept.
+  void EnterFrameKeepingJournal(int32_t frame);
+  // Binds the current frame's canvas, sizes the view and repaints it once.
+  void ShowView();
   void WriteZoomReadout();
   // Zoom 1 with its read-out and buttons, as every load leaves it.
   void ResetZoom();
   // --- Sprite menu (EditorFrameCommands.cpp, EditorFramePngs.cpp) ---
   void BuildSpriteMenu();
+  // The Tools menu and the extra tool buttons (EditorToolsMenu.cpp).
+  void BuildToolsMenu();
   void ConnectSpriteMenu();
   // Enables the items that can act on the current frame; run whenever a frame is entered.
   void UpdateSpriteMenu();
   // A document is open, perhaps one without frames, which can be given some.
   bool HasDocument() const { return FrameCount > 0 || !documentFile_.isEmpty(); }
-  // After the frame list changed: the count, the unsaved state, then `frame` entered as a frame
-  // step enters it (read-out, buttons, shadow mode, an empty journal, one repaint).
-  void ShowChangedFrames(int32_t frame);
+  // After the frame list changed: the count, the canvas, then the current frame entered as a frame
+  // step enters it (read-out, buttons, shadow mode, one repaint), the journal kept.
+  void ShowChangedFrames();
+  // The Sprite menu's items, one per row of the command table, in its order.
+  std::vector<std::pair<QAction*, const TSpriteCommand*>> spriteItems_;
+  // What the commands ask of the window: questions, and the PNG dialogs.
+  class TCommandHostOfWindow;
+  friend class TCommandHostOfWindow;
+  std::vector<T_SHP_Canvas> ReadImportedFrames(const std::vector<std::string>& files);
+  bool AskImportFiles(std::vector<std::string>& files);
+  void ExportFramesTo(const TDocumentState& document);
   // --- saving again and the start file (EditorSave.cpp, EditorStartFile.cpp) ---
   void BuildSaveShortcut();
   void ConnectSaveShortcut();
@@ -455,25 +489,10 @@ class TSHPEditor : public QMainWindow {
   void WriteRecoveryCopy();
   // Shows the first failure of a run of failures, quietly, and clears it after a success.
   void RecoveryOutcome(const QString& failure);
-  QString recoveryOriginal_;  // the file the document belongs to
-  QTimer* recoveryTimer_ = nullptr;
-  bool recoveryPending_ = false;  // the timer runs
-  // What changed since the last copy was taken: every frame, or the frames listed.
-  int recoveryNotedFrame_ = -1;
-  bool recoveryAllChanged_ = true;
-  std::vector<int> recoveryChangedFrames_;
-  // The frames of the last copy taken, and the canvas each was copied from: a frame that did not
-  // change since is shared, not copied again.
-  std::vector<std::shared_ptr<const T_SHP_Canvas>> recoveryFrames_;
-  std::vector<const T_SHP_Canvas*> recoverySources_;
-  bool recoveryFailureShown_ = false;
-  // Last: its thread ends, and the copy goes, before anything else of the window.
-  std::unique_ptr<TRecoveryKeeper> recoveryKeeper_;
+  // The recovery feature's state (app/window/RecoveryState.h). Last: its thread ends, and the copy
+  // goes, before anything else of the window.
+  TRecoveryState recovery_;
 };
-
-// Runs a frame operation that makes new canvases; when memory runs out it raises a message that
-// says so in words (the operations leave the frame list as it was then).
-int32_t WithinMemory(const std::function<int32_t()>& operation);
 
 // The program entry after the application object exists: builds the window, runs FormCreate,
 // shows the window unless start-up asked to end, and runs the event loop. Returns the exit status.

@@ -1,15 +1,13 @@
-// The Sprite menu's PNG commands: frames drawn elsewhere brought in after the current frame, and
-// every frame written out as shp-tool export writes it, both in the palette in use.
+// What the Sprite menu's PNG commands ask of the window: the files to import, read in the palette
+// in use, and the folder to export every frame to, as shp-tool export writes them.
 #include <QFileInfo>
 #include <string>
 #include <vector>
 
 #include "app/PathParts.h"
 #include "app/window/EditorFormUnit.h"
-#include "document/FrameOperations.h"
 #include "document/SpriteFile.h"
 #include "png/PngFrames.h"
-#include "shp/Errors.h"
 
 namespace {
 
@@ -21,33 +19,26 @@ QString StartingFolder(const TFileDialog& dialog, const QString& documentFile) {
 
 }  // namespace
 
-void TSHPEditor::ImportFrames1Click() {
-  if (!HasDocument()) return;
+bool TSHPEditor::AskImportFiles(std::vector<std::string>& files) {
   ImportDialog.InitialDir = StartingFolder(ImportDialog, documentFile_);
-  if (!platform_.ExecuteFileDialog(this, ImportDialog)) return;
+  if (!platform_.ExecuteFileDialog(this, ImportDialog)) return false;
   ImportDialog.InitialDir = FolderOf(ImportDialog.FileName);
-
-  std::vector<std::string> files;
   for (const QString& file : ImportDialog.FileNames) files.push_back(LocalPath(file));
-  ShowChangedFrames(WithinMemory([&] {
-    return InsertFramesAfter(Frames, CurrentFrame,
-                             ReadPngFrames(files, FrameWidth, FrameHeight, Colours), FrameWidth,
-                             FrameHeight);
-  }));
+  return true;
 }
 
-void TSHPEditor::ExportFrames1Click() {
-  if (FrameCount == 0) return;
-  if (FrameWidth <= 0 || FrameHeight <= 0)
-    throw ERangeError("The sprite's frames are " + std::to_string(FrameWidth) + " x " +
-                      std::to_string(FrameHeight) + " pixels and hold no pixel; no image written.");
+std::vector<T_SHP_Canvas> TSHPEditor::ReadImportedFrames(const std::vector<std::string>& files) {
+  return ReadPngFrames(files, FrameWidth, FrameHeight, Colours);
+}
+
+void TSHPEditor::ExportFramesTo(const TDocumentState& document) {
   ExportDialog.InitialDir = StartingFolder(ExportDialog, documentFile_);
   if (!platform_.ExecuteFileDialog(this, ExportDialog)) return;
   const QString folder = ExportDialog.FileName;
   ExportDialog.InitialDir = folder;
 
   // Images of an earlier export are replaced only when the user says so.
-  const std::vector<std::string> targets = FramePngPaths(LocalPath(folder), FrameCount);
+  const std::vector<std::string> targets = FramePngPaths(LocalPath(folder), document.FrameCount());
   bool earlierExport = false;
   for (const std::string& target : targets)
     earlierExport = earlierExport || QFileInfo::exists(FromLocalPath(target));
@@ -57,5 +48,6 @@ void TSHPEditor::ExportFrames1Click() {
                                    .arg(folder)))
     return;
 
-  WriteFramePngs(LocalPath(folder), WriterViewOf(FrameWidth, FrameHeight, Frames), Colours);
+  WriteFramePngs(LocalPath(folder),
+                 WriterViewOf(document.FrameWidth, document.FrameHeight, document.Frames), Colours);
 }

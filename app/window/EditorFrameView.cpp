@@ -24,6 +24,11 @@ class TBusyCursor {
 void TSHPEditor::RefreshView() {
   if (FrameCount == 0) return;
   ClearUndo();
+  ShowView();
+}
+
+void TSHPEditor::ShowView() {
+  if (FrameCount == 0) return;
   {
     TBusyCursor busy;
     ActiveCanvas = Frames[CurrentFrame].get();
@@ -55,6 +60,14 @@ void TSHPEditor::imgEditPaint(QPainter& painter, const QRect& clip) {
   }
   if (!bandPainter_.Draw(painter, source, cells, Zoom, PixelGrid))
     painter.fillRect(clip, Qt::black);
+  // What the tool in use shows over the frame, if anything: the outline of its cells.
+  const TToolOverlay overlay = ToolBox.ToolFor(Tool).Overlay();
+  if (!overlay.IsEmpty()) {
+    painter.setPen(Qt::white);
+    painter.setBrush(Qt::NoBrush);
+    const TRect& c = overlay.Cells;
+    painter.drawRect(c.Left * Zoom, c.Top * Zoom, c.Width() * Zoom - 1, c.Height() * Zoom - 1);
+  }
 }
 
 void TSHPEditor::btnZoomInClick() {
@@ -78,13 +91,19 @@ void TSHPEditor::btnPrevFrameClick() { EnterFrame(std::max(CurrentFrame - 1, 0))
 void TSHPEditor::btnNextFrameClick() { EnterFrame(std::min(CurrentFrame + 1, FrameCount - 1)); }
 
 void TSHPEditor::EnterFrame(int32_t frame) {
+  EnterFrameKeepingJournal(frame);
+  // The journal's entries belong to the frame left.
+  ClearUndo();
+}
+
+void TSHPEditor::EnterFrameKeepingJournal(int32_t frame) {
   CurrentFrame = frame;
   btnPrevFrame->setEnabled(CurrentFrame > 0);
   btnNextFrame->setEnabled(CurrentFrame < FrameCount - 1);
   txtFrame->setText(QStringLiteral(" %1/%2").arg(CurrentFrame + 1).arg(FrameCount));
   UpdateShadowMode();
   UpdateSpriteMenu();
-  RefreshView();
+  ShowView();
 }
 
 void TSHPEditor::WriteZoomReadout() { txtZoom->setText(QStringLiteral(" %1:1").arg(Zoom)); }

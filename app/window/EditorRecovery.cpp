@@ -51,45 +51,45 @@ QString RecoverQuestion(const QString& original, int64_t writtenMs) {
 }  // namespace
 
 TRecoveryKeeper& TSHPEditor::Keeper() {
-  if (!recoveryKeeper_) {
+  if (!recovery_.Keeper) {
     // The outcome arrives on the keeper's thread; the window hears of it in its own.
-    recoveryKeeper_ = std::make_unique<TRecoveryKeeper>(
+    recovery_.Keeper = std::make_unique<TRecoveryKeeper>(
         RecoveryFolder(kRecoveryFolderName), [this](const std::string& failure) {
           QMetaObject::invokeMethod(
               this, [this, text = QString::fromStdString(failure)] { RecoveryOutcome(text); },
               Qt::QueuedConnection);
         });
   }
-  return *recoveryKeeper_;
+  return *recovery_.Keeper;
 }
 
 void TSHPEditor::NoteRecoveryChange(int frame) {
   if (frame < 0)
-    recoveryAllChanged_ = true;
-  else if (std::find(recoveryChangedFrames_.begin(), recoveryChangedFrames_.end(), frame) ==
-           recoveryChangedFrames_.end())
-    recoveryChangedFrames_.push_back(frame);
-  recoveryNotedFrame_ = frame;
-  if (recoveryPending_) return;
-  if (!recoveryTimer_) {
-    recoveryTimer_ = new QTimer(this);
-    recoveryTimer_->setSingleShot(true);
-    recoveryTimer_->setInterval(RecoveryDelayMs());
-    connect(recoveryTimer_, &QTimer::timeout, this, [this] { WriteRecoveryCopy(); });
+    recovery_.AllChanged = true;
+  else if (std::find(recovery_.ChangedFrames.begin(), recovery_.ChangedFrames.end(), frame) ==
+           recovery_.ChangedFrames.end())
+    recovery_.ChangedFrames.push_back(frame);
+  recovery_.NotedFrame = frame;
+  if (recovery_.Pending) return;
+  if (!recovery_.Timer) {
+    recovery_.Timer = new QTimer(this);
+    recovery_.Timer->setSingleShot(true);
+    recovery_.Timer->setInterval(RecoveryDelayMs());
+    connect(recovery_.Timer, &QTimer::timeout, this, [this] { WriteRecoveryCopy(); });
   }
   // Not restarted by later changes: a long stroke still gets a copy every delay.
-  recoveryTimer_->start();
-  recoveryPending_ = true;
+  recovery_.Timer->start();
+  recovery_.Pending = true;
 }
 
 void TSHPEditor::WriteRecoveryCopy() {
-  recoveryPending_ = false;
-  recoveryNotedFrame_ = -1;
+  recovery_.Pending = false;
+  recovery_.NotedFrame = -1;
   // Saved or loaded since the change: there is nothing unsaved to keep.
   if (!Modified) return;
   auto snapshot = std::make_shared<TRecoverySnapshot>();
   try {
-    snapshot->Original = LocalPath(recoveryOriginal_);
+    snapshot->Original = LocalPath(recovery_.Original);
     snapshot->Width = FrameWidth;
     snapshot->Height = FrameHeight;
     const int count = std::min<int>(std::max(FrameCount, 0), static_cast<int>(Frames.size()));
@@ -98,19 +98,19 @@ void TSHPEditor::WriteRecoveryCopy() {
     for (int i = 0; i < count; ++i) {
       const T_SHP_Canvas* canvas = Frames[i].get();
       sources[i] = canvas;
-      const bool same = !recoveryAllChanged_ && i < static_cast<int>(recoverySources_.size()) &&
-                        recoverySources_[i] == canvas &&
-                        std::find(recoveryChangedFrames_.begin(), recoveryChangedFrames_.end(),
-                                  i) == recoveryChangedFrames_.end();
+      const bool same = !recovery_.AllChanged && i < static_cast<int>(recovery_.Sources.size()) &&
+                        recovery_.Sources[i] == canvas &&
+                        std::find(recovery_.ChangedFrames.begin(), recovery_.ChangedFrames.end(),
+                                  i) == recovery_.ChangedFrames.end();
       if (same)
-        snapshot->Frames[i] = recoveryFrames_[i];
+        snapshot->Frames[i] = recovery_.Frames[i];
       else if (canvas)
         snapshot->Frames[i] = std::make_shared<const T_SHP_Canvas>(*canvas);
     }
-    recoveryFrames_ = snapshot->Frames;
-    recoverySources_ = std::move(sources);
-    recoveryAllChanged_ = false;
-    recoveryChangedFrames_.clear();
+    recovery_.Frames = snapshot->Frames;
+    recovery_.Sources = std::move(sources);
+    recovery_.AllChanged = false;
+    recovery_.ChangedFrames.clear();
   } catch (const std::bad_alloc&) {
     RecoveryOutcome(QStringLiteral("There is not enough memory for a copy of the document."));
     return;
@@ -119,39 +119,39 @@ void TSHPEditor::WriteRecoveryCopy() {
 }
 
 void TSHPEditor::DocumentStored(const QString& fileName) {
-  recoveryOriginal_ = fileName;
+  recovery_.Original = fileName;
   DiscardRecoveryCopy();
   ForgetRecoveryFrames();
 }
 
 void TSHPEditor::ForgetRecoveryFrames() {
-  recoveryFrames_.clear();
-  recoverySources_.clear();
-  recoveryAllChanged_ = true;
-  recoveryChangedFrames_.clear();
+  recovery_.Frames.clear();
+  recovery_.Sources.clear();
+  recovery_.AllChanged = true;
+  recovery_.ChangedFrames.clear();
 }
 
 void TSHPEditor::DiscardRecoveryCopy() {
-  if (recoveryTimer_) recoveryTimer_->stop();
-  recoveryPending_ = false;
-  if (recoveryKeeper_) recoveryKeeper_->Remove();
+  if (recovery_.Timer) recovery_.Timer->stop();
+  recovery_.Pending = false;
+  if (recovery_.Keeper) recovery_.Keeper->Remove();
 }
 
 QString TSHPEditor::RecoveryCopyPath() {
-  return recoveryKeeper_ ? FromLocalPath(recoveryKeeper_->SpritePath()) : QString();
+  return recovery_.Keeper ? FromLocalPath(recovery_.Keeper->SpritePath()) : QString();
 }
 
 void TSHPEditor::RecoveryOutcome(const QString& failure) {
   if (failure.isEmpty()) {
-    if (!recoveryFailureShown_) return;
-    recoveryFailureShown_ = false;
+    if (!recovery_.FailureShown) return;
+    recovery_.FailureShown = false;
     statusBar()->clearMessage();
     statusBar()->hide();
     return;
   }
   // Once for a run of failures: a full disk fails every write until space is made.
-  if (recoveryFailureShown_) return;
-  recoveryFailureShown_ = true;
+  if (recovery_.FailureShown) return;
+  recovery_.FailureShown = true;
   statusBar()->show();
   statusBar()->showMessage(QStringLiteral("No recovery copy of the unsaved work: %1").arg(failure));
 }
@@ -194,7 +194,7 @@ bool TSHPEditor::OfferRecovery() {
 
     // The copy is the document now, still unsaved, and belongs to the file it was made from.
     Modified = true;
-    recoveryOriginal_ = original;
+    recovery_.Original = original;
     CheckOriginalForUndecodedImages(original);
     if (!original.isEmpty()) {
       PointDialogsAt(original);

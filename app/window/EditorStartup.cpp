@@ -42,7 +42,7 @@ void TSHPEditor::FormCreate() {
   ShadowMode = false;
   FrameCount = 0;
   MouseDown = false;
-  Tool = TTool::Brush;
+  ChooseTool(TTool::Brush);
   exeFolder_ = FolderOf(platform_.ExecutablePath());
   LoadPaletteConfig();
   OpenDialog1.InitialDir = exeFolder_;

@@ -11,7 +11,7 @@ struct TStampCase {
   int32_t Size;
   int64_t Position;
   int64_t First;
-  int64_t Last;
+  int64_t Last;  // inclusive, as a user counts the pixels
 };
 
 class BrushStampTable : public ::testing::TestWithParam<TStampCase> {};
@@ -20,7 +20,7 @@ TEST_P(BrushStampTable, CoversTheExpectedSpan) {
   const TStampCase c = GetParam();
   const TStampSpan span = BrushStampSpan(c.Position, c.Size);
   EXPECT_EQ(span.First, c.First) << "size " << c.Size << " at " << c.Position;
-  EXPECT_EQ(span.Last, c.Last) << "size " << c.Size << " at " << c.Position;
+  EXPECT_EQ(span.End, c.Last + 1) << "size " << c.Size << " at " << c.Position;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -51,7 +51,7 @@ TEST(BrushStamp, MatchesHalfToEvenRoundingOverARange) {
       const double last = std::nearbyint(first + h);
       const TStampSpan span = BrushStampSpan(x, size);
       EXPECT_EQ(span.First, static_cast<int64_t>(first)) << "size " << size << " at " << x;
-      EXPECT_EQ(span.Last, static_cast<int64_t>(last)) << "size " << size << " at " << x;
+      EXPECT_EQ(span.End, static_cast<int64_t>(last) + 1) << "size " << size << " at " << x;
     }
   }
 }
@@ -63,7 +63,7 @@ TEST(BrushStamp, DoesNotDependOnTheRoundingMode) {
   const TStampSpan span = BrushStampSpan(3, 3);
   std::fesetround(old);
   EXPECT_EQ(span.First, 2);
-  EXPECT_EQ(span.Last, 4);
+  EXPECT_EQ(span.End, 5);
 }
 
 }  // namespace

@@ -537,7 +537,7 @@ FRAME_READOUT = (616 + 1 + 8, 259 + 24, 49, 21)
 
 def frame_management(s):
     """Import two PNGs after the first frame, move one, duplicate it, delete a frame after its
-    question, paint and undo a pixel, paint another, save with Ctrl+S and exit without a question.
+    question, undo and redo the deletion, paint and undo a pixel, paint another, save with Ctrl+S and exit without a question.
     The demo sprite's second half is its shadows, so every command acts on a colour frame and its
     shadow together. The saved file must be exactly what shp-tool import makes of the frames in
     the expected order, apart from the one painted pixel."""
@@ -590,6 +590,10 @@ def frame_management(s):
 
     command("delete", delete_after_question)
     # D0 G F F D2 D3 | S0 - - - S2 S3, on D2 (5 of 12)
+    # A frame deleted by mistake: Ctrl+Z brings the pair back and shows D1 again (5 of 14), Ctrl+Y
+    # deletes it once more.
+    command("undo-delete", lambda: s.key(main.id, "ctrl+z"))
+    command("redo-delete", lambda: s.key(main.id, "ctrl+y"))
 
     main.paint(60, 3)
     s.key(main.id, "ctrl+z")

@@ -187,6 +187,12 @@ TEST(ShpToolConvert, RefusalsKeepTheirStatusAndTouchNoFile) {
            "--allow-blank to write them so."},
       {{"convert", in, in, "--compress"}, 2, "1 of its 7 images cannot be decoded"},
       {{"convert", old, old, "--compress"}, 2, "2 of its 2 images cannot be decoded"},
+      // edit writes the sprite it reads, so it asks for the same say-so.
+      {{"edit", old, old, "DuplicateFrame"},
+       2,
+       "Cannot edit " + Quoted(old) +
+           ": 2 of its 2 images cannot be decoded and would be written as blank frames; give "
+           "--allow-blank to write them so."},
       {{"import", out, "--compress"}, 1, "import takes an OUTFILE and at least one PNG"},
       {{"import", out, missing, "--compress"}, 2, Quoted(missing)},
   };

@@ -1,6 +1,6 @@
 // The Sprite menu's frame commands through the real menu actions and keys: what each does to the
 // frames, shadow pairs included, and how the result is shown (the frame entered as a frame step
-// enters it, the journal emptied, the document marked changed).
+// enters it, the document marked changed), and Undo and Redo of each.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -223,16 +223,55 @@ TEST_F(FrameCommands, ShortcutsReachTheCommandsFromEveryControl) {
   EXPECT_EQ(LettersOf(e.Frames), "ABBBCD");
 }
 
-// A frame command ends in the same step as a frame step: Ctrl+Z has nothing to undo afterwards.
-TEST_F(FrameCommands, UndoAfterAFrameCommandChangesNothing) {
+// A frame command is one step of the journal: Undo takes it back whole (the frames, the current
+// frame) without emptying the journal, so the change before it can be undone next; Redo takes it
+// again.
+TEST_F(FrameCommands, UndoTakesAFrameCommandBackWholeAndRedoMakesItAgain) {
   TSHPEditor& e = w.Editor;
   Open("ABC", 0);
   PaintOnePixel();
   e.DuplicateFrame1->trigger();
-  EXPECT_TRUE(e.UndoList.empty());
+  ASSERT_EQ(LettersOf(e.Frames), "AABC");
+  ASSERT_EQ(e.CurrentFrame, 1);
   QTest::keyClick(&e, Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ((*e.Frames[0])[1][0], 7);
+  EXPECT_EQ(LettersOf(e.Frames), "ABC");
+  EXPECT_EQ(e.CurrentFrame, 0);
+  EXPECT_EQ(e.ActiveCanvas, e.Frames[0].get());
+  EXPECT_EQ(e.txtFrame->text(), QStringLiteral(" 1/3"));
+  EXPECT_EQ((*e.Frames[0])[1][0], 7) << "the pixel is a step of its own";
+  QTest::keyClick(&e, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ((*e.Frames[0])[1][0], 0);
+  EXPECT_TRUE(e.UndoList.empty());
+
+  QTest::keyClick(&e, Qt::Key_Y, Qt::ControlModifier);
+  QTest::keyClick(&e, Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(LettersOf(e.Frames), "AABC");
+  EXPECT_EQ(e.CurrentFrame, 1);
   EXPECT_EQ((*e.Frames[1])[1][0], 7) << "the copy holds the painted pixel";
+  EXPECT_TRUE(e.Modified);
+}
+
+// A frame deleted by mistake comes back with Undo, paired shadow frame and all, in its canvas.
+TEST_F(FrameCommands, UndoBringsADeletedFrameBack) {
+  TSHPEditor& e = w.Editor;
+  Open("ABCabc", 4);
+  const T_SHP_Canvas* deleted = e.Frames[1].get();
+  w.Platform.ConfirmAnswers = {true};
+  e.DeleteFrame1->trigger();
+  ASSERT_EQ(LettersOf(e.Frames), "ACac");
+  e.Undo1->trigger();
+  EXPECT_EQ(LettersOf(e.Frames), "ABCabc");
+  EXPECT_EQ(e.Frames[1].get(), deleted);
+  EXPECT_EQ(e.CurrentFrame, 4);
+  EXPECT_EQ(e.FrameCount, 6);
+  EXPECT_TRUE(e.ShadowMode);
+  EXPECT_TRUE(e.DeleteFrame1->isEnabled());
+  // The frame step, as designed, still empties the journal.
+  e.Redo1->trigger();
+  ASSERT_EQ(LettersOf(e.Frames), "ACac");
+  QTest::mouseClick(e.btnPrevFrame, Qt::LeftButton);
+  EXPECT_TRUE(e.UndoList.empty());
+  EXPECT_TRUE(e.RedoList.empty());
 }
 
 }  // namespace
