@@ -37,7 +37,7 @@ void AppendChunk(TBytes& out, const char* type, const TBytes& data) {
 
 // An 8-bit RGBA PNG whose header claims width x height pixels but whose image data is only
 // `rows` rows of zeros: a few hundred bytes that a read must not trust.
-TBytes RgbaClaim(uint32_t width, uint32_t height, bool interlaced, uint32_t rows) {
+[[maybe_unused]] TBytes RgbaClaim(uint32_t width, uint32_t height, bool interlaced, uint32_t rows) {
   TBytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   TBytes header;
   AppendBigEndian32(header, width);
@@ -66,8 +66,9 @@ uint64_t MappedBytes() {
 // Reads the PNG as a frame in a child process that may map at most `budget` bytes more than it
 // has already. Says "refused: " and the message, "read" (with " as expected" or " wrongly" when
 // `expected` is given), or what else happened.
-std::string ReadWithin(const std::string& file, uint64_t budget,
-                       const T_SHP_Canvas* expected = nullptr, TColourOptions options = {}) {
+[[maybe_unused]] std::string ReadWithin(const std::string& file, uint64_t budget,
+                                        const T_SHP_Canvas* expected = nullptr,
+                                        TColourOptions options = {}) {
   const TChildOutcome outcome = RunInChild([&](int report) {
     TColourMatcher matcher(png_test::PaletteColours(), options);
     const uint64_t mapped = MappedBytes();

@@ -22,8 +22,8 @@ constexpr off_t kThreeGigabytes = off_t{3} << 30;
 constexpr rlim_t kRoomAboveNow = rlim_t{256} << 20;
 
 // The bytes of a sprite at the start of a file `length` bytes long, the rest a hole.
-std::string WriteSparse(const TTempDir& folder, const std::string& name,
-                        const std::vector<uint8_t>& sprite, off_t length) {
+[[maybe_unused]] std::string WriteSparse(const TTempDir& folder, const std::string& name,
+                                         const std::vector<uint8_t>& sprite, off_t length) {
   const std::string path = folder.Write(name, sprite);
   if (truncate(path.c_str(), length) != 0) return {};
   return path;
