@@ -42,36 +42,11 @@ const std::array<TColor, kPaletteSize>& BenchPalette() {
 }
 
 std::array<uint8_t, 3> Hsv(double hue, double saturation, double value) {
-  hue = std::fmod(hue, 360.0);
-  if (hue < 0) hue += 360;
-  const double c = value * saturation;
-  const double x = c * (1 - std::abs(std::fmod(hue / 60, 2.0) - 1));
-  const double m = value - c;
-  double r = 0, g = 0, b = 0;
-  switch (static_cast<int>(hue / 60)) {
-    case 0:
-      r = c, g = x;
-      break;
-    case 1:
-      r = x, g = c;
-      break;
-    case 2:
-      g = c, b = x;
-      break;
-    case 3:
-      g = x, b = c;
-      break;
-    case 4:
-      r = x, b = c;
-      break;
-    default:
-      r = c, b = x;
-      break;
-  }
+  const std::array<double, 3> unit = HsvToUnitRgb(hue, saturation, value);
   const auto byte = [](double v) {
     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
   };
-  return {byte(r + m), byte(g + m), byte(b + m)};
+  return {byte(unit[0]), byte(unit[1]), byte(unit[2])};
 }
 
 // A little grain, the same for a pixel of a frame in every run.

@@ -83,37 +83,9 @@ T_SHP_Canvas Shadow(int frame) {
 
 // One entry of 6-bit components from hue (degrees), saturation and value (0..1).
 void SetHsv(std::array<uint8_t, 768>& rgb, int index, double hue, double saturation, double value) {
-  const double h = std::fmod(std::fmod(hue, 360.0) + 360.0, 360.0) / 60.0;
-  const double c = value * saturation;
-  const double x = c * (1.0 - std::fabs(std::fmod(h, 2.0) - 1.0));
-  double r = 0, g = 0, b = 0;
-  switch (static_cast<int>(h)) {
-    case 0:
-      r = c, g = x;
-      break;
-    case 1:
-      r = x, g = c;
-      break;
-    case 2:
-      g = c, b = x;
-      break;
-    case 3:
-      g = x, b = c;
-      break;
-    case 4:
-      r = x, b = c;
-      break;
-    default:
-      r = c, b = x;
-      break;
-  }
-  const double m = value - c;
-  const auto six = [](double v) {
-    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 63));
-  };
-  rgb[3 * index] = six(r + m);
-  rgb[3 * index + 1] = six(g + m);
-  rgb[3 * index + 2] = six(b + m);
+  const std::array<double, 3> unit = HsvToUnitRgb(hue, saturation, value);
+  for (int i = 0; i < 3; ++i)
+    rgb[3 * index + i] = static_cast<uint8_t>(std::lround(std::clamp(unit[i], 0.0, 1.0) * 63));
 }
 
 void SetRgb(std::array<uint8_t, 768>& rgb, int index, uint8_t r, uint8_t g, uint8_t b) {
@@ -228,4 +200,33 @@ std::string WriteSampleData(const std::string& folder) {
     return error;
   }
   return {};
+}
+
+std::array<double, 3> HsvToUnitRgb(double hue, double saturation, double value) {
+  const double h = std::fmod(std::fmod(hue, 360.0) + 360.0, 360.0) / 60.0;
+  const double c = value * saturation;
+  const double x = c * (1.0 - std::fabs(std::fmod(h, 2.0) - 1.0));
+  double r = 0, g = 0, b = 0;
+  switch (static_cast<int>(h)) {
+    case 0:
+      r = c, g = x;
+      break;
+    case 1:
+      r = x, g = c;
+      break;
+    case 2:
+      g = c, b = x;
+      break;
+    case 3:
+      g = x, b = c;
+      break;
+    case 4:
+      r = x, b = c;
+      break;
+    default:
+      r = c, b = x;
+      break;
+  }
+  const double m = value - c;
+  return {r + m, g + m, b + m};
 }

@@ -36,6 +36,10 @@ constexpr const char* kSampleIniFile = "shp-editor.ini";
 // The text of the INI file.
 std::string SampleIniText();
 
+// Red, green and blue from 0 to 1 of a hue (degrees, any), saturation and value (0..1): how the
+// sample palettes, and the benchmark's made-up renders, pick their colours.
+std::array<double, 3> HsvToUnitRgb(double hue, double saturation, double value);
+
 // Writes the demo sprite, the palette bundle and the INI file into folder. Returns an empty string
 // on success, else what went wrong.
 std::string WriteSampleData(const std::string& folder);

@@ -10,20 +10,11 @@
 #include "shp/Errors.h"
 #include "tests/document/DocumentSnapshot.h"
 #include "tests/support/FrameLetters.h"
+#include "tests/support/LetterDocument.h"
 
 namespace {
 
 using frame_letters::LettersOf;
-using frame_letters::ListOf;
-
-TSpriteDocument DocumentOf(const std::string& letters, int32_t current = 0) {
-  TSpriteDocument document;
-  document.Frames = ListOf(letters);
-  document.FrameWidth = frame_letters::kWidth;
-  document.FrameHeight = frame_letters::kHeight;
-  document.CurrentFrame = current;
-  return document;
-}
 
 // A host that answers as a test tells it and notes what it was asked.
 class TTestHost : public TCommandHost {

@@ -12,20 +12,11 @@
 #include "document/Transaction.h"
 #include "tests/document/DocumentSnapshot.h"
 #include "tests/support/FrameLetters.h"
+#include "tests/support/LetterDocument.h"
 
 namespace {
 
 using frame_letters::LettersOf;
-using frame_letters::ListOf;
-
-TSpriteDocument DocumentOf(const std::string& letters, int32_t current = 0) {
-  TSpriteDocument document;
-  document.Frames = ListOf(letters);
-  document.FrameWidth = frame_letters::kWidth;
-  document.FrameHeight = frame_letters::kHeight;
-  document.CurrentFrame = current;
-  return document;
-}
 
 std::unique_ptr<T_SHP_Canvas> Letter(char letter, int width = frame_letters::kWidth) {
   auto canvas = std::make_unique<T_SHP_Canvas>(width, frame_letters::kHeight);
