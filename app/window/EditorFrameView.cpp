@@ -91,9 +91,11 @@ void TSHPEditor::btnPrevFrameClick() { EnterFrame(std::max(CurrentFrame - 1, 0))
 void TSHPEditor::btnNextFrameClick() { EnterFrame(std::min(CurrentFrame + 1, FrameCount - 1)); }
 
 void TSHPEditor::EnterFrame(int32_t frame) {
-  EnterFrameKeepingJournal(frame);
-  // The journal's entries belong to the frame left.
+  // The journal's entries belong to the frame left. Emptied first: showing the new frame can run
+  // other handlers (a resize of the view among them), and none may find the journal naming a frame
+  // that is no longer current.
   ClearUndo();
+  EnterFrameKeepingJournal(frame);
 }
 
 void TSHPEditor::EnterFrameKeepingJournal(int32_t frame) {
