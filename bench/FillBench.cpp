@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench/BenchWindow.h"
+#include "bench/MemcpyBaseline.h"
 #include "document/FloodFill.h"
 
 namespace {
@@ -149,14 +150,7 @@ void BM_MemsetPixels(benchmark::State& state) {
 
 // Every byte of the frame read from one place and written to another.
 void BM_Memcpy(benchmark::State& state) {
-  std::vector<uint8_t> frame(static_cast<std::size_t>(kFrameSize) * kFrameSize, 5);
-  std::vector<uint8_t> saved(frame.size(), 6);
-  for (auto _ : state) {
-    std::memcpy(frame.data(), saved.data(), frame.size());
-    benchmark::DoNotOptimize(frame.data());
-    benchmark::ClobberMemory();
-    saved.swap(frame);
-  }
+  CopyFrameBytesEachIteration(state, static_cast<std::size_t>(kFrameSize) * kFrameSize);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/BenchSprites.h"
+#include "bench/MemcpyBaseline.h"
 #include "document/EditHistory.h"
 #include "document/FrameOperations.h"
 #include "document/Transaction.h"
@@ -55,14 +56,7 @@ void BM_UndoDeleteFrame(benchmark::State& state) {
 
 // The bytes of one frame of that document read from one place and written to another.
 void BM_MemcpyFrame(benchmark::State& state) {
-  std::vector<uint8_t> frame(static_cast<std::size_t>(kSide) * kSide, 5);
-  std::vector<uint8_t> saved(frame.size(), 6);
-  for (auto _ : state) {
-    std::memcpy(frame.data(), saved.data(), frame.size());
-    benchmark::DoNotOptimize(frame.data());
-    benchmark::ClobberMemory();
-    saved.swap(frame);
-  }
+  CopyFrameBytesEachIteration(state, static_cast<std::size_t>(kSide) * kSide);
 }
 
 }  // namespace
